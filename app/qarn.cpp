@@ -1,0 +1,292 @@
+// Start-up and the main window: which files to work on, the notebook with
+// its pages, and the buttons that save, leave and ask for help.
+#include "app/qarn.h"
+
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+
+#include "app/globals.h"
+#include "app/help.h"
+#include "app/msgmap.h"
+#include "app/pmfuncs.h"
+#include "pages/about.h"
+#include "pages/paths.h"
+#include "pages/user.h"
+#include "pm/hostpath.h"
+#include "store/qarnfunc.h"
+
+namespace {
+
+constexpr const char *kDriveSection = "DRIVES";
+HELPINIT helpData;
+SWCNTRL sw;
+
+MRESULT WMInitDlg(HWND, ULONG, MPARAM, MPARAM);
+MRESULT WMCommand(HWND, ULONG, MPARAM, MPARAM);
+MRESULT WMHelp(HWND, ULONG, MPARAM, MPARAM);
+MRESULT MainSave(HWND, ULONG, MPARAM, MPARAM);
+MRESULT MainExit(HWND, ULONG, MPARAM, MPARAM);
+MRESULT MainUndo(HWND, ULONG, MPARAM, MPARAM);
+MRESULT MainUndoAll(HWND, ULONG, MPARAM, MPARAM);
+MRESULT MainRestart(HWND, ULONG, MPARAM, MPARAM);
+
+const MSGMAP messages[] = {
+    {WM_INITDLG, WMInitDlg},
+    {WM_COMMAND, WMCommand},
+    {WM_HELP, WMHelp},
+    {0, nullptr},
+};
+
+const MSGMAP commands[] = {
+    {990, MainSave},
+    {993, MainExit},
+    {992, MainUndo},
+    {995, MainUndoAll},
+    {994, MainRestart},
+    {0, nullptr},
+};
+
+// The notebook's pages in tab order.
+struct PageRow {
+  const char *tabText;
+  HWND (*create)(HWND hNoteBk, const char *pTabText, ULONG pageID);
+  HWND *global;
+};
+
+const PageRow kPages[] = {
+    {"Paths", PathSettingsPage, &hPathPage},
+    {"User Settings", UserPage, &hUserPage},
+    {"About", AboutPage, &hAboutPage},
+};
+
+// The order in which Save reaches the pages; the User settings page comes last,
+// as it may change the files the others work on.
+HWND *const kSaveOrder[] = {
+    &hShellPage,     &hStartupPage,  &hPathPage,      &hSystemPage,      &hTaskingPage,
+    &hSwapFilePage,  &hFATCachePage, &hHPFSCachePage, &hDOSSettingsPage, &hUserPage,
+};
+
+bool isDriveName(std::string_view name) {
+  return name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':';
+}
+
+bool isHostName(std::string_view name) {
+  return !isDriveName(name) && name.find('\\') == std::string_view::npos;
+}
+
+// The drive letter a CONFIG.SYS's own system paths use: the X of X:\OS2.
+char bootDriveOf(const char *configFile) {
+  for (const char *token : {"LIBPATH", "SET PATH"}) {
+    std::optional<std::string> value = ReadEntry(configFile, token);
+    if (!value) return 'C';
+    std::string upper = *value;
+    for (char &c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (std::size_t at = upper.find(":\\OS2"); at != std::string::npos; at = upper.find(":\\OS2", at + 1)) {
+      std::size_t end = at + 5;
+      bool wholeName = end == upper.size() || upper[end] == '\\' || upper[end] == ';';
+      if (at > 0 && wholeName && std::isalpha(static_cast<unsigned char>(upper[at - 1]))) return upper[at - 1];
+    }
+  }
+  return 'C';
+}
+
+void readDriveMap(HINI hini) {
+  for (char d = 'A'; d <= 'Z'; ++d) {
+    const char key[] = {d, ':', '\0'};
+    char folder[1024] = "";
+    PrfQueryProfileString(hini, kDriveSection, key, "", folder, sizeof folder);
+    if (folder[0]) SetDriveMap(d, folder);
+  }
+}
+
+}  // namespace
+
+Options ParseArgs(int argc, char **argv) {
+  Options o;
+  bool optionsDone = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (!optionsDone && arg == "--") {
+      optionsDone = true;
+    } else if (!optionsDone && (arg == "--help" || arg == "-h")) {
+      o.help = true;
+    } else if (!optionsDone && arg == "--version") {
+      o.version = true;
+    } else if (!optionsDone && (arg == "--drive" || arg.starts_with("--drive="))) {
+      std::string_view spec;
+      if (arg == "--drive") {
+        if (i + 1 >= argc) {
+          o.error = "--drive needs X:=FOLDER";
+          return o;
+        }
+        spec = argv[++i];
+      } else {
+        spec = arg.substr(8);
+      }
+      if (spec.size() < 4 || !std::isalpha(static_cast<unsigned char>(spec[0])) || spec[1] != ':' ||
+          spec[2] != '=') {
+        o.error = "--drive takes X:=FOLDER, not \"" + std::string(spec) + "\"";
+        return o;
+      }
+      o.drives.emplace_back(static_cast<char>(std::toupper(static_cast<unsigned char>(spec[0]))),
+                            std::string(spec.substr(3)));
+    } else if (!optionsDone && arg.size() > 1 && arg[0] == '-' && arg[1] == '-') {
+      o.error = "unknown option " + std::string(arg);
+      return o;
+    } else {
+      optionsDone = true;
+      if (o.files.size() == 2) {
+        o.error = "too many file names: give CONFIG.SYS and AUTOEXEC.BAT at most";
+        return o;
+      }
+      o.files.emplace_back(arg);
+    }
+  }
+  return o;
+}
+
+std::string UsageText() {
+  return "Usage: qarn [--drive X:=FOLDER]... [CONFIG.SYS [AUTOEXEC.BAT]]\n"
+         "Views and changes the statements of an OS/2 CONFIG.SYS and a DOS AUTOEXEC.BAT.\n"
+         "\n"
+         "  CONFIG.SYS, AUTOEXEC.BAT  the files to work on, as OS/2 names (C:\\CONFIG.SYS)\n"
+         "                            or host paths (/mnt/os2/CONFIG.SYS); without them\n"
+         "                            the names in .\\QARN.INI, else C:\\CONFIG.SYS and\n"
+         "                            C:\\AUTOEXEC.BAT\n"
+         "  --drive X:=FOLDER         OS/2 drive X: is this host folder (repeatable)\n"
+         "  --help                    show this text and leave\n"
+         "  --version                 show the version and leave\n"
+         "\n"
+         "Drives can also be set in .\\QARN.INI, section [DRIVES], as C:=/mnt/os2.\n"
+         "Without a display, run it with QT_QPA_PLATFORM=vnc and connect a VNC viewer.\n";
+}
+
+void LocateFiles(const Options &options) {
+  CopyBounded(szConfigFile, sizeof szConfigFile, "C:\\CONFIG.SYS");
+  CopyBounded(szAEFile, sizeof szAEFile, "C:\\AUTOEXEC.BAT");
+  ClearDriveMap();
+
+  HINI hini = PrfOpenProfile(hab, pszIniFile);
+  if (options.files.size() > 0)
+    CopyBounded(szConfigFile, sizeof szConfigFile, options.files[0]);
+  else if (hini)
+    PrfQueryProfileString(hini, pszShortAppName, "CONFIG.SYS", szConfigFile, szConfigFile, CCHMAXPATHBUF);
+  if (options.files.size() > 1)
+    CopyBounded(szAEFile, sizeof szAEFile, options.files[1]);
+  else if (hini)
+    PrfQueryProfileString(hini, pszShortAppName, "AUTOEXEC.BAT", szAEFile, szAEFile, CCHMAXPATHBUF);
+  if (hini) {
+    readDriveMap(hini);
+    PrfCloseProfile(hini);
+  }
+
+  // The command line's drives hold over the profile's.
+  for (const auto &[drive, folder] : options.drives) SetDriveMap(drive, std::filesystem::absolute(folder));
+
+  // A CONFIG.SYS given by its host path brings its drive along: a mounted
+  // disk image then works without any settings.
+  if (isHostName(szConfigFile)) {
+    char boot = bootDriveOf(szConfigFile);
+    std::error_code ec;
+    std::filesystem::path file = std::filesystem::absolute(szConfigFile, ec);
+    if (!DriveFolder(boot) && !ec) SetDriveMap(boot, file.parent_path());
+  }
+}
+
+bool StartUp() {
+  hab = WinInitialize(0);
+  if (!hab) return false;
+  hmQ = WinCreateMsgQueue(hab, 0);
+  hMainDlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, MainDlgProc, 0, 1, nullptr);
+  hHelpInst = IPFInit(hab, &helpData, 1, pszLongAppName, pszHelpFile);
+  if (!hHelpInst)
+    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Unable to initialize Help!", "Error", 0,
+                  MB_OK | MB_ERROR | MB_MOVEABLE);
+  if (hHelpInst) WinAssociateHelpInstance(hHelpInst, hMainDlg);
+  return true;
+}
+
+void RunMainWindow() { WinProcessDlg(hMainDlg); }
+
+void TearDown() {
+  if (hHelpInst) WinDestroyHelpInstance(hHelpInst);
+  WinDestroyMsgQueue(hmQ);
+  WinTerminate(hab);
+  hHelpInst = 0;
+  hmQ = 0;
+  hab = 0;
+  hMainDlg = hNotebook = 0;
+  for (HWND *page : kSaveOrder) *page = 0;
+  hAboutPage = 0;
+}
+
+MRESULT MainDlgProc(HWND hWnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  return DispatchMsg(messages, hWnd, msg, mp1, mp2);
+}
+
+namespace {
+
+MRESULT WMInitDlg(HWND hWnd, ULONG, MPARAM, MPARAM mp2) {
+  WinSetWindowText(hWnd, "Qarnwell");
+  WinSetWindowULong(hWnd, 0, LONGFROMMP(mp2));
+
+  sw = SWCNTRL{};
+  sw.hwnd = hWnd;
+  sw.hwndIcon = WinLoadPointer(HWND_DESKTOP, 0, 1);
+  WinQueryWindowProcess(hWnd, &pid, nullptr);
+  sw.idProcess = pid;
+  sw.uchVisibility = SWL_VISIBLE;
+  sw.fbJump = SWL_JUMPABLE;
+  WinQueryWindowText(hWnd, sizeof sw.szSwtitle, sw.szSwtitle);
+  hSwitch = WinAddSwitchEntry(&sw);
+
+  CenterWindow(hWnd);
+
+  hNotebook = WinWindowFromID(hWnd, 2);
+  WinSendMsg(hNotebook, BKM_SETNOTEBOOKCOLORS, MPFROMLONG(CLR_PALEGRAY), MPFROMLONG(BKA_BACKGROUNDPAGECOLORINDEX));
+  WinSendMsg(hNotebook, BKM_SETNOTEBOOKCOLORS, MPFROMLONG(CLR_PALEGRAY), MPFROMLONG(BKA_BACKGROUNDMAJORCOLORINDEX));
+  WinSendMsg(hNotebook, BKM_SETDIMENSIONS, MPFROM2SHORT(90, 25), MPFROMSHORT(BKA_MAJORTAB));
+
+  ULONG previous = 0;
+  for (const PageRow &row : kPages) {
+    USHORT order = previous ? BKA_NEXT : BKA_FIRST;
+    ULONG pageID = LONGFROMMR(WinSendMsg(hNotebook, BKM_INSERTPAGE, MPFROMLONG(previous),
+                                         MPFROM2SHORT(BKA_MAJOR | BKA_AUTOPAGESIZE, order)));
+    *row.global = row.create(hNotebook, row.tabText, pageID);
+    previous = pageID;
+  }
+
+  // Undo and Restart have nothing to work on yet.
+  for (ULONG id : {992u, 995u, 994u}) WinEnableControl(hWnd, id, FALSE);
+  return 0;
+}
+
+MRESULT WMCommand(HWND hWnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  return DispatchCmd(commands, hWnd, msg, mp1, mp2);
+}
+
+MRESULT WMHelp(HWND, ULONG msg, MPARAM, MPARAM) {
+  ULONG top = LONGFROMMR(WinSendMsg(hNotebook, BKM_QUERYPAGEID, 0, MPFROM2SHORT(BKA_TOP, BKA_MAJOR)));
+  HWND page = static_cast<HWND>(WinSendMsg(hNotebook, BKM_QUERYPAGEWINDOWHWND, MPFROMLONG(top), 0));
+  WinSendMsg(page, msg, 0, 0);
+  return 0;
+}
+
+MRESULT MainSave(HWND, ULONG, MPARAM, MPARAM) {
+  for (HWND *page : kSaveOrder) WinSendMsg(*page, WM_COMMAND, MPFROMSHORT(990), 0);
+  WinSendMsg(hUserPage, WM_COMMAND, MPFROMSHORT(7), 0);
+  return 0;
+}
+
+MRESULT MainExit(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  WinSendMsg(hWnd, WM_CLOSE, 0, 0);
+  return 0;
+}
+
+MRESULT MainUndo(HWND, ULONG, MPARAM, MPARAM) { return 0; }
+MRESULT MainUndoAll(HWND, ULONG, MPARAM, MPARAM) { return 0; }
+MRESULT MainRestart(HWND, ULONG, MPARAM, MPARAM) { return 0; }
+
+}  // namespace

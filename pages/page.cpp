@@ -1,0 +1,22 @@
+#include "pages/page.h"
+
+HWND CreatePage(HWND hNoteBk, const char *pTabText, ULONG pageID, PFNWP wp, ULONG dlgId) {
+  HWND hwndPage = WinLoadDlg(hNoteBk, hNoteBk, wp, 0, dlgId, nullptr);
+  if (!hwndPage) return 0;
+  if (!WinSendMsg(hNoteBk, BKM_SETPAGEWINDOWHWND, MPFROMLONG(pageID), MPFROMLONG(hwndPage))) return 0;
+  WinSendMsg(hNoteBk, BKM_SETTABTEXT, MPFROMLONG(pageID), MPFROMP(pTabText));
+  return hwndPage;
+}
+
+MRESULT PageNothing(HWND, ULONG, MPARAM, MPARAM) { return 0; }
+
+MRESULT PageKeep(HWND, ULONG, MPARAM, MPARAM) { return 1; }
+
+MRESULT PageClose(HWND hWnd) {
+  WinDestroyWindow(hWnd);
+  return 0;
+}
+
+void PageError(HWND hWnd, const char *text) {
+  WinMessageBox(HWND_DESKTOP, hWnd, text, "Error", 0, MB_OK | MB_ERROR | MB_MOVEABLE);
+}

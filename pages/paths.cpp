@@ -1,0 +1,126 @@
+// The Paths page: the program, library and data search paths of CONFIG.SYS.
+#include "pages/paths.h"
+
+#include <cstring>
+
+#include "app/globals.h"
+#include "app/help.h"
+#include "pages/page.h"
+#include "store/qarnfunc.h"
+
+namespace {
+
+constexpr ULONG kDialog = 6;
+constexpr USHORT kPathField = 3;
+constexpr USHORT kLibPathField = 4;
+constexpr USHORT kDPathField = 5;
+constexpr USHORT kTextLimit = 260;
+
+MRESULT PathSettingsPageInit(HWND, ULONG, MPARAM, MPARAM);
+MRESULT PathSettingsPageHelp(HWND, ULONG, MPARAM, MPARAM);
+MRESULT PathSettingsPageCmdProc(HWND, ULONG, MPARAM, MPARAM);
+MRESULT PathSettingsPageOK(HWND, ULONG, MPARAM, MPARAM);
+MRESULT PathSettingsPageSave(HWND, ULONG, MPARAM, MPARAM);
+constexpr auto PathSettingsPageControl = PageNothing;
+constexpr auto PathSettingsPageDestroy = PageNothing;
+constexpr auto PathSettingsPageCancel = PageKeep;
+constexpr auto PathSettingsPageClose = PageClose;
+
+const MSGMAP PathSettingsPageMsgs[] = {
+    {WM_INITDLG, PathSettingsPageInit},
+    {WM_HELP, PathSettingsPageHelp},
+    {WM_CONTROL, PathSettingsPageControl},
+    {WM_COMMAND, PathSettingsPageCmdProc},
+    {WM_DESTROY, PathSettingsPageDestroy},
+    {0, nullptr},
+};
+
+const MSGMAP PathSettingsPageCmds[] = {
+    {DID_OK, PathSettingsPageOK},
+    {DID_CANCEL, PathSettingsPageCancel},
+    {990, PathSettingsPageSave},
+    {0, nullptr},
+};
+
+// A field shows the statement's value as the file holds it; a file that
+// cannot be read leaves the field as it is.
+void showEntry(HWND hWnd, USHORT field, const char *token) {
+  char szHold[380] = "";
+  if (std::optional<std::string> value = ReadEntry(szConfigFile, token)) {
+    CopyBounded(szHold, sizeof szHold, *value);
+    WinSetDlgItemText(hWnd, field, szHold);
+  }
+}
+
+MRESULT PathSettingsPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  for (USHORT field : {kPathField, kLibPathField, kDPathField})
+    WinSendMsg(WinWindowFromID(hWnd, field), EM_SETTEXTLIMIT, MPFROMSHORT(kTextLimit), 0);
+  showEntry(hWnd, kLibPathField, "LIBPATH");
+  showEntry(hWnd, kPathField, "SET PATH");
+  showEntry(hWnd, kDPathField, "SET DPATH");
+  return 0;
+}
+
+MRESULT PathSettingsPageHelp(HWND, ULONG, MPARAM, MPARAM) {
+  ShowHelpPanel(hHelpInst, kDialog);
+  return 0;
+}
+
+MRESULT PathSettingsPageCmdProc(HWND hWnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  return DispatchCmd(PathSettingsPageCmds, hWnd, msg, mp1, mp2);
+}
+
+MRESULT PathSettingsPageOK(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  PathSettingsPageClose(hWnd);
+  return 1;
+}
+
+MRESULT PathSettingsPageSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  char szBuf[300] = "";
+  std::string szErr;
+
+  WinQueryDlgItemText(hWnd, kPathField, sizeof szBuf, szBuf);
+  if (!szBuf[0]) {
+    PageError(hWnd, "PATH setting cannot be blank. Press the Help button");
+    return 0;
+  }
+  if (!WriteEntry(szConfigFile, szTmpFile, "SET PATH=", szBuf).empty()) {
+    PageError(hWnd, "Error writing the PATH settings to CONFIG.SYS file.");
+    return 0;
+  }
+
+  szBuf[0] = '\0';
+  WinQueryDlgItemText(hWnd, kLibPathField, sizeof szBuf, szBuf);
+  if (!szBuf[0]) {
+    PageError(hWnd, "LIBPATH setting cannot be blank. Press the Help button");
+    return 0;
+  }
+  szErr = WriteEntry(szConfigFile, szTmpFile, "LIBPATH=", szBuf);
+  if (!szErr.empty()) {
+    PageError(hWnd, szErr.c_str());
+    return 0;
+  }
+
+  szBuf[0] = '\0';
+  WinQueryDlgItemText(hWnd, kDPathField, sizeof szBuf, szBuf);
+  if (!szBuf[0]) {
+    PageError(hWnd, "DPATH setting cannot be blank. Press the Help button");
+    return 0;
+  }
+  szErr = WriteEntry(szConfigFile, szTmpFile, "SET DPATH=", szBuf);
+  if (!szErr.empty()) {
+    PageError(hWnd, szErr.c_str());
+    return 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+HWND PathSettingsPage(HWND hNoteBk, const char *pTabText, ULONG pageID) {
+  return CreatePage(hNoteBk, pTabText, pageID, wpPathSettingsPage, kDialog);
+}
+
+MRESULT wpPathSettingsPage(HWND hWnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  return DispatchMsg(PathSettingsPageMsgs, hWnd, msg, mp1, mp2);
+}

@@ -1,0 +1,151 @@
+// The User settings page: the two working file names, the editor, the
+// refresh of the other pages, and the profile that remembers the choice.
+#include "pages/user.h"
+
+#include <cstring>
+
+#include "app/globals.h"
+#include "app/help.h"
+#include "app/pmfuncs.h"
+#include "pages/page.h"
+
+namespace {
+
+constexpr ULONG kDialog = 11;
+constexpr USHORT kConfigField = 5;
+constexpr USHORT kAEField = 6;
+// What the working names hold, so the name shown is the name used.
+constexpr USHORT kTextLimit = CCHMAXPATHBUF - 1;
+
+MRESULT UserPageInit(HWND, ULONG, MPARAM, MPARAM);
+MRESULT UserPageHelp(HWND, ULONG, MPARAM, MPARAM);
+MRESULT UserPageCmdProc(HWND, ULONG, MPARAM, MPARAM);
+MRESULT UserPageDestroy(HWND, ULONG, MPARAM, MPARAM);
+MRESULT UserPageOK(HWND, ULONG, MPARAM, MPARAM);
+MRESULT UserPageEditConfigSys(HWND, ULONG, MPARAM, MPARAM);
+MRESULT UserPageEditAEBat(HWND, ULONG, MPARAM, MPARAM);
+MRESULT UserPageSave(HWND, ULONG, MPARAM, MPARAM);
+MRESULT UserPageRefresh(HWND, ULONG, MPARAM, MPARAM);
+MRESULT UserPageSaveSettings(HWND, ULONG, MPARAM, MPARAM);
+constexpr auto UserPageControl = PageNothing;
+constexpr auto UserPageCancel = PageKeep;
+constexpr auto UserPageClose = PageClose;
+
+const MSGMAP UserPageMsgs[] = {
+    {WM_INITDLG, UserPageInit},
+    {WM_HELP, UserPageHelp},
+    {WM_CONTROL, UserPageControl},
+    {WM_COMMAND, UserPageCmdProc},
+    {WM_DESTROY, UserPageDestroy},
+    {0, nullptr},
+};
+
+const MSGMAP UserPageCmds[] = {
+    {DID_OK, UserPageOK},
+    {DID_CANCEL, UserPageCancel},
+    {3, UserPageEditConfigSys},
+    {4, UserPageEditAEBat},
+    {990, UserPageSave},
+    {7, UserPageRefresh},
+    {8, UserPageSaveSettings},
+    {0, nullptr},
+};
+
+void takeField(HWND hWnd, USHORT field, char *name) { WinQueryDlgItemText(hWnd, field, CCHMAXPATHBUF, name); }
+
+void startEditor(HWND hWnd, const char *file) {
+  char szBuf[244] = "E.EXE ";
+  std::strncat(szBuf, file, sizeof szBuf - std::strlen(szBuf) - 1);
+  if (!Start(szBuf)) PageError(hWnd, "Unable to start the editor.");
+}
+
+MRESULT UserPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  WinSendMsg(WinWindowFromID(hWnd, kConfigField), EM_SETTEXTLIMIT, MPFROMSHORT(kTextLimit), 0);
+  WinSendMsg(WinWindowFromID(hWnd, kAEField), EM_SETTEXTLIMIT, MPFROMSHORT(kTextLimit), 0);
+  WinSetDlgItemText(hWnd, kConfigField, szConfigFile);
+  WinSetDlgItemText(hWnd, kAEField, szAEFile);
+  return 0;
+}
+
+MRESULT UserPageHelp(HWND, ULONG, MPARAM, MPARAM) {
+  ShowHelpPanel(hHelpInst, kDialog);
+  return 0;
+}
+
+MRESULT UserPageCmdProc(HWND hWnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  return DispatchCmd(UserPageCmds, hWnd, msg, mp1, mp2);
+}
+
+MRESULT UserPageOK(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  UserPageClose(hWnd);
+  return 1;
+}
+
+MRESULT UserPageEditConfigSys(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  takeField(hWnd, kConfigField, szConfigFile);
+  startEditor(hWnd, szConfigFile);
+  return 0;
+}
+
+// Each Edit button opens the file named in the field beside it.
+MRESULT UserPageEditAEBat(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  takeField(hWnd, kAEField, szAEFile);
+  startEditor(hWnd, szAEFile);
+  return 0;
+}
+
+MRESULT UserPageSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  HINI hini = PrfOpenProfile(hab, pszIniFile);
+  if (!hini) return 0;
+  takeField(hWnd, kConfigField, szConfigFile);
+  PrfWriteProfileString(hini, pszShortAppName, "CONFIG.SYS", szConfigFile);
+  takeField(hWnd, kAEField, szAEFile);
+  PrfWriteProfileString(hini, pszShortAppName, "AUTOEXEC.BAT", szAEFile);
+  PrfCloseProfile(hini);
+  return 0;
+}
+
+MRESULT UserPageRefresh(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  takeField(hWnd, kConfigField, szConfigFile);
+  takeField(hWnd, kAEField, szAEFile);
+  for (HWND page : {hShellPage, hStartupPage, hPathPage, hSystemPage, hTaskingPage, hSwapFilePage,
+                    hFATCachePage, hHPFSCachePage, hDOSSettingsPage})
+    WinSendMsg(page, WM_INITDLG, 0, 0);
+  return 0;
+}
+
+MRESULT UserPageSaveSettings(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  HINI hini = PrfOpenProfile(hab, pszIniFile);
+  if (!hini) return 0;
+  takeField(hWnd, kConfigField, szConfigFile);
+  if (!Exist(szConfigFile)) {
+    PageError(hWnd, "Unable to locate the specified CONFIG.SYS file.");
+    PrfCloseProfile(hini);
+    return 0;
+  }
+  PrfWriteProfileString(hini, pszShortAppName, "CONFIG.SYS", szConfigFile);
+  takeField(hWnd, kAEField, szAEFile);
+  if (!Exist(szAEFile)) {
+    PageError(hWnd, "Unable to locate the specified AUTOEXEC.BAT file.");
+    PrfCloseProfile(hini);
+    return 0;
+  }
+  PrfWriteProfileString(hini, pszShortAppName, "AUTOEXEC.BAT", szAEFile);
+  PrfCloseProfile(hini);
+  return 0;
+}
+
+MRESULT UserPageDestroy(HWND hWnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  UserPageSaveSettings(hWnd, msg, mp1, mp2);
+  return 0;
+}
+
+}  // namespace
+
+HWND UserPage(HWND hNoteBk, const char *pTabText, ULONG pageID) {
+  return CreatePage(hNoteBk, pTabText, pageID, wpUserPage, kDialog);
+}
+
+MRESULT wpUserPage(HWND hWnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  return DispatchMsg(UserPageMsgs, hWnd, msg, mp1, mp2);
+}

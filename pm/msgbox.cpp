@@ -1,0 +1,56 @@
+// Message boxes, and the hook that answers them when no person is there.
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "pm/internal.h"
+
+namespace {
+
+MessageBoxHook g_hook;
+
+QString fromPm(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+
+QMessageBox::Icon iconFor(ULONG style) {
+  switch (style & 0x00F0) {
+    case MB_ERROR: return QMessageBox::Critical;
+    case MB_WARNING: return QMessageBox::Warning;
+    case MB_QUERY: return QMessageBox::Question;
+    case MB_INFORMATION: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+}  // namespace
+
+void PmSetMessageBoxHook(MessageBoxHook hook) { g_hook = std::move(hook); }
+
+// Widgets that belong to a handle are found through the window layer.
+QWidget *PmTopWidgetOf(HWND hwnd);
+
+ULONG WinMessageBox(HWND, HWND hwndOwner, std::string_view text, std::string_view caption, ULONG,
+                    ULONG flStyle) {
+  if (g_hook) return g_hook(hwndOwner, std::string(text), std::string(caption), flStyle);
+  if (!qApp) return MBID_ERROR;
+
+  QMessageBox box(iconFor(flStyle), fromPm(caption), fromPm(text), QMessageBox::NoButton,
+                  PmTopWidgetOf(hwndOwner));
+  box.setWindowModality(Qt::ApplicationModal);
+  struct Choice {
+    QMessageBox::StandardButton button;
+    ULONG id;
+  };
+  std::vector<Choice> choices;
+  switch (flStyle & 0x000F) {
+    case MB_OKCANCEL: choices = {{QMessageBox::Ok, MBID_OK}, {QMessageBox::Cancel, MBID_CANCEL}}; break;
+    case MB_YESNO: choices = {{QMessageBox::Yes, MBID_YES}, {QMessageBox::No, MBID_NO}}; break;
+    default: choices = {{QMessageBox::Ok, MBID_OK}}; break;
+  }
+  for (const Choice &c : choices) box.addButton(c.button);
+  box.setDefaultButton(choices.front().button);
+  box.setEscapeButton(choices.back().button);
+  box.exec();
+  for (const Choice &c : choices)
+    if (box.clickedButton() == box.button(c.button)) return c.id;
+  return choices.back().id;
+}

@@ -1,0 +1,282 @@
+// Our small window layer: the calls the program makes of its windowing
+// system, under the names it was written for. Qt works underneath, in pm/*.cpp
+// only; nothing here exposes a Qt type. A window is a plain handle.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+using ULONG = std::uint32_t;
+using LONG = std::int32_t;
+using USHORT = std::uint16_t;
+using SHORT = std::int16_t;
+using BOOL = std::uint32_t;
+using APIRET = std::uint32_t;
+using HWND = std::uint32_t;
+using HAB = std::uint32_t;
+using HMQ = std::uint32_t;
+using HMODULE = std::uint32_t;
+using HPOINTER = std::uint32_t;
+using HSWITCH = std::uint32_t;
+using HINI = std::uint32_t;
+using PID = std::uint32_t;
+using TID = std::uint32_t;
+using MPARAM = std::uintptr_t;
+using MRESULT = std::uintptr_t;
+using PFNWP = MRESULT (*)(HWND, ULONG, MPARAM, MPARAM);
+
+constexpr BOOL TRUE = 1;
+constexpr BOOL FALSE = 0;
+
+// Message parameters and results.
+constexpr MPARAM MPFROMSHORT(USHORT s) { return s; }
+constexpr MPARAM MPFROMLONG(ULONG l) { return l; }
+constexpr MPARAM MPFROM2SHORT(USHORT lo, USHORT hi) { return static_cast<MPARAM>(lo) | (static_cast<MPARAM>(hi) << 16); }
+constexpr USHORT SHORT1FROMMP(MPARAM mp) { return static_cast<USHORT>(mp & 0xFFFF); }
+constexpr USHORT SHORT2FROMMP(MPARAM mp) { return static_cast<USHORT>((mp >> 16) & 0xFFFF); }
+constexpr ULONG LONGFROMMP(MPARAM mp) { return static_cast<ULONG>(mp); }
+constexpr MRESULT MRFROMLONG(ULONG l) { return l; }
+constexpr ULONG LONGFROMMR(MRESULT mr) { return static_cast<ULONG>(mr); }
+inline MPARAM MPFROMP(const void *p) { return reinterpret_cast<MPARAM>(p); }
+template <typename T> T *PVOIDFROMMP(MPARAM mp) { return reinterpret_cast<T *>(mp); }
+
+// Windows.
+constexpr HWND HWND_DESKTOP = 1;
+constexpr HWND HWND_TOP = 3;
+
+// Messages.
+constexpr ULONG WM_NULL = 0x00;
+constexpr ULONG WM_DESTROY = 0x02;
+constexpr ULONG WM_COMMAND = 0x20;
+constexpr ULONG WM_HELP = 0x22;
+constexpr ULONG WM_CLOSE = 0x29;
+constexpr ULONG WM_CONTROL = 0x30;
+constexpr ULONG WM_INITDLG = 0x3B;
+constexpr ULONG WM_USER = 0x1000;
+
+// Command sources (second parameter of WM_COMMAND and WM_HELP).
+constexpr USHORT CMDSRC_PUSHBUTTON = 1;
+constexpr USHORT CMDSRC_OTHER = 0;
+
+constexpr USHORT DID_OK = 1;
+constexpr USHORT DID_CANCEL = 2;
+constexpr ULONG DID_ERROR = 0xFFFF;
+
+// Buttons: notification codes and messages.
+constexpr USHORT BN_CLICKED = 1;
+constexpr ULONG BM_QUERYCHECK = 0x0124;
+constexpr ULONG BM_SETCHECK = 0x0125;
+constexpr ULONG BM_CLICK = 0x0120;
+
+// Entry fields.
+constexpr ULONG EM_QUERYTEXTLIMIT = 0x0142;
+constexpr ULONG EM_SETTEXTLIMIT = 0x0143;
+
+// Notebook messages and attributes.
+constexpr ULONG BKM_INSERTPAGE = 0x0355;
+constexpr ULONG BKM_QUERYPAGECOUNT = 0x0356;
+constexpr ULONG BKM_QUERYPAGEID = 0x0357;
+constexpr ULONG BKM_QUERYPAGEWINDOWHWND = 0x035A;
+constexpr ULONG BKM_QUERYTABTEXT = 0x035C;
+constexpr ULONG BKM_SETDIMENSIONS = 0x035E;
+constexpr ULONG BKM_SETNOTEBOOKCOLORS = 0x035F;
+constexpr ULONG BKM_SETPAGEWINDOWHWND = 0x0360;
+constexpr ULONG BKM_SETTABTEXT = 0x0362;
+constexpr ULONG BKM_TURNTOPAGE = 0x0363;
+
+constexpr USHORT BKA_MAJOR = 0x0040;
+constexpr USHORT BKA_AUTOPAGESIZE = 0x0100;
+constexpr USHORT BKA_FIRST = 0x0004;
+constexpr USHORT BKA_LAST = 0x0002;
+constexpr USHORT BKA_NEXT = 0x0008;
+constexpr USHORT BKA_PREV = 0x0010;
+constexpr USHORT BKA_TOP = 0x0020;
+constexpr USHORT BKA_MAJORTAB = 0x0001;
+constexpr ULONG BKA_BACKGROUNDPAGECOLORINDEX = 0x0001;
+constexpr ULONG BKA_BACKGROUNDMAJORCOLORINDEX = 0x0003;
+
+struct BOOKTEXT {
+  char *pString;
+  ULONG textLen;
+};
+
+// Colour indices.
+constexpr LONG CLR_BLUE = 1;
+constexpr LONG CLR_RED = 2;
+constexpr LONG CLR_BLACK = -1;
+constexpr LONG CLR_PALEGRAY = 15;
+
+// Message boxes.
+constexpr ULONG MB_OK = 0x0000;
+constexpr ULONG MB_OKCANCEL = 0x0001;
+constexpr ULONG MB_YESNO = 0x0004;
+constexpr ULONG MB_QUERY = 0x0010;
+constexpr ULONG MB_WARNING = 0x0020;
+constexpr ULONG MB_INFORMATION = 0x0030;
+constexpr ULONG MB_ERROR = 0x0040;
+constexpr ULONG MB_MOVEABLE = 0x4000;
+constexpr ULONG MBID_OK = 1;
+constexpr ULONG MBID_CANCEL = 2;
+constexpr ULONG MBID_YES = 6;
+constexpr ULONG MBID_NO = 7;
+constexpr ULONG MBID_ERROR = 0xFFFF;
+
+// System values and window positions.
+constexpr LONG SV_CXSCREEN = 20;
+constexpr LONG SV_CYSCREEN = 21;
+constexpr ULONG SWP_SIZE = 0x0001;
+constexpr ULONG SWP_MOVE = 0x0002;
+constexpr ULONG SWP_ZORDER = 0x0004;
+constexpr ULONG SWP_SHOW = 0x0008;
+
+struct RECTL {
+  LONG xLeft, yBottom, xRight, yTop;
+};
+
+// Window list.
+constexpr USHORT SWL_VISIBLE = 0x0004;
+constexpr USHORT SWL_JUMPABLE = 0x0002;
+constexpr std::size_t MAXNAMEL = 60;
+struct SWCNTRL {
+  HWND hwnd;
+  HWND hwndIcon;
+  ULONG hprog;
+  PID idProcess;
+  ULONG idSession;
+  ULONG uchVisibility;
+  ULONG fbJump;
+  char szSwtitle[MAXNAMEL + 4];
+  ULONG bProgType;
+};
+
+// Help manager.
+constexpr ULONG HM_DISPLAY_HELP = 0x0222;
+constexpr ULONG HM_RESOURCEID = 0;
+struct HELPINIT {
+  ULONG cb;
+  ULONG ulReturnCode;
+  const char *pszTutorialName;
+  ULONG phtHelpTable;  // 0xFFFF0000 | resource id of a help table in our resources
+  HMODULE hmodHelpTableModule;
+  HMODULE hmodAccelActionBarModule;
+  ULONG idAccelTable;
+  ULONG idActionBar;
+  const char *pszHelpWindowTitle;
+  ULONG fShowPanelId;
+  const char *pszHelpLibraryName;
+};
+
+// Sessions.
+struct STARTDATA {
+  USHORT Length;
+  USHORT Related;
+  USHORT FgBg;
+  USHORT TraceOpt;
+  const char *PgmTitle;
+  const char *PgmName;
+  const char *PgmInputs;
+  const char *TermQ;
+  const char *Environment;
+  USHORT InheritOpt;
+  USHORT SessionType;
+  const char *IconFile;
+  ULONG PgmHandle;
+  USHORT PgmControl;
+  USHORT InitXPos, InitYPos, InitXSize, InitYSize;
+  USHORT Reserved;
+  char *ObjectBuffer;
+  ULONG ObjectBuffLen;
+};
+constexpr APIRET NO_ERROR = 0;
+constexpr APIRET ERROR_FILE_NOT_FOUND = 2;
+constexpr APIRET ERROR_SMG_START_IN_BACKGROUND = 457;
+
+// Anchor block and message queue. WinInitialize gives 0 when no display
+// can be opened.
+HAB WinInitialize(ULONG options);
+BOOL WinTerminate(HAB hab);
+HMQ WinCreateMsgQueue(HAB hab, LONG cmsg);
+BOOL WinDestroyMsgQueue(HMQ hmq);
+
+// Dialogs from our templates (res/*.ui). Loading sends WM_INITDLG with
+// pCreateParams as its second parameter.
+HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, ULONG idDlg,
+                void *pCreateParams);
+ULONG WinProcessDlg(HWND hwndDlg);
+BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult);
+MRESULT WinDefDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// Windows.
+MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+BOOL WinDestroyWindow(HWND hwnd);
+BOOL WinIsWindow(HAB hab, HWND hwnd);
+HWND WinWindowFromID(HWND hwndParent, ULONG id);
+ULONG WinQueryWindowUShortId(HWND hwnd);
+BOOL WinEnableWindow(HWND hwnd, BOOL enable);
+BOOL WinIsWindowEnabled(HWND hwnd);
+BOOL WinIsWindowVisible(HWND hwnd);
+BOOL WinSetWindowText(HWND hwnd, std::string_view text);
+LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, char *pchBuffer);
+BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, std::string_view text);
+// Copies at most cchBufferMax - 1 characters and a terminator; gives the length.
+ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, char *pchBuffer);
+MRESULT WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPARAM mp2);
+BOOL WinEnableControl(HWND hwndDlg, ULONG id, BOOL enable);
+BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul);
+ULONG WinQueryWindowULong(HWND hwnd, LONG index);
+BOOL WinQueryWindowRect(HWND hwnd, RECTL *prcl);
+// Positions count from the bottom-left corner of the screen.
+BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl);
+BOOL WinQueryWindowPos(HWND hwnd, LONG *x, LONG *y, LONG *cx, LONG *cy);
+LONG WinQuerySysValue(HWND hwndDesktop, LONG iSysValue);
+BOOL WinQueryWindowProcess(HWND hwnd, PID *ppid, TID *ptid);
+
+// The program's icon (pointer resource 1).
+HPOINTER WinLoadPointer(HWND hwndDesktop, HMODULE hmod, ULONG idres);
+
+// The window list: a task-bar entry with the window's title and icon.
+HSWITCH WinAddSwitchEntry(const SWCNTRL *pswctl);
+BOOL WinQuerySwitchEntry(HSWITCH hswitch, SWCNTRL *pswctl);
+
+// A modal message box; gives the id of the pressed button.
+ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, std::string_view text, std::string_view caption,
+                    ULONG idWindow, ULONG flStyle);
+
+// Profiles: plain INI files. PrfOpenProfile gives 0 when the file cannot be
+// both read and written.
+HINI PrfOpenProfile(HAB hab, std::string_view filename);
+BOOL PrfCloseProfile(HINI hini);
+// Copies at most cchBufferMax - 1 characters; gives the length with the terminator.
+ULONG PrfQueryProfileString(HINI hini, std::string_view app, std::string_view key,
+                            std::string_view defaultValue, char *pBuffer, ULONG cchBufferMax);
+BOOL PrfWriteProfileString(HINI hini, std::string_view app, std::string_view key,
+                           std::string_view value);
+
+// Help.
+HWND WinCreateHelpInstance(HAB hab, HELPINIT *phinitHMInitStructure);
+BOOL WinDestroyHelpInstance(HWND hwndHelpInstance);
+BOOL WinAssociateHelpInstance(HWND hwndHelpInstance, HWND hwndApp);
+
+// Sessions: "E.EXE" is the user's text editor on this host.
+APIRET DosStartSession(const STARTDATA *psd, ULONG *pidSession, PID *ppid);
+
+// Driving the program without a person: tests and acceptance runs.
+// With a hook set, message boxes are answered by it and none appears.
+using MessageBoxHook = std::function<ULONG(HWND owner, const std::string &text,
+                                           const std::string &caption, ULONG style)>;
+void PmSetMessageBoxHook(MessageBoxHook hook);
+// The panel the help window shows now, 0 when it is not open.
+ULONG PmHelpPanelShown(HWND hwndHelpInstance);
+std::string PmHelpPanelText(HWND hwndHelpInstance);
+// A push button, check box or radio button pressed as by the mouse.
+BOOL PmClickControl(HWND hwndDlg, ULONG id);
+// Characters typed into an entry field at the end of its text.
+BOOL PmTypeText(HWND hwndDlg, ULONG id, std::string_view text);
+// A key pressed in a window: "Return", "Escape", "F1".
+BOOL PmPressKey(HWND hwnd, std::string_view key);
+// Saves a picture of the window; gives FALSE when it cannot.
+BOOL PmGrabWindow(HWND hwnd, std::string_view pngPath);
+// Runs pending window work (deferred deletions, layout) once.
+void PmProcessEvents();

@@ -1,0 +1,58 @@
+// Starting programs in sessions of their own. On this host "E.EXE", the
+// system editor, is the user's text editor: $VISUAL, else $EDITOR in a
+// terminal, else the desktop's default application for the file. Programs are
+// started directly with the file as one argument, never through a shell.
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+#include <cstdlib>
+#include <strings.h>
+
+#include "pm/hostpath.h"
+#include "pm/internal.h"
+
+namespace {
+
+constexpr APIRET ERROR_PATH_NOT_FOUND = 3;
+
+QStringList editorCommand() {
+  if (const char *visual = std::getenv("VISUAL"); visual && *visual)
+    return QProcess::splitCommand(QString::fromLocal8Bit(visual));
+  if (const char *editor = std::getenv("EDITOR"); editor && *editor) {
+    for (const char *term : {"x-terminal-emulator", "xterm"}) {
+      QString found = QStandardPaths::findExecutable(term);
+      if (!found.isEmpty()) return QStringList{found, "-e"} + QProcess::splitCommand(QString::fromLocal8Bit(editor));
+    }
+  }
+  return {"xdg-open"};
+}
+
+}  // namespace
+
+APIRET DosStartSession(const STARTDATA *psd, ULONG *pidSession, PID *ppid) {
+  if (!psd || !psd->PgmName || !*psd->PgmName) return ERROR_FILE_NOT_FOUND;
+  QStringList command;
+  QString input = QString::fromLocal8Bit(psd->PgmInputs ? psd->PgmInputs : "");
+  if (strcasecmp(psd->PgmName, "E.EXE") == 0) {
+    command = editorCommand();
+    if (!input.isEmpty()) {
+      auto host = HostPath(psd->PgmInputs);
+      if (!host) return ERROR_PATH_NOT_FOUND;
+      command << QString::fromStdString(host->string());
+    }
+  } else {
+    auto host = HostPath(psd->PgmName);
+    if (!host) return ERROR_PATH_NOT_FOUND;
+    command << QString::fromStdString(host->string());
+    if (!input.isEmpty()) command << input;
+  }
+  if (command.isEmpty() || command.front().isEmpty()) return ERROR_FILE_NOT_FOUND;
+  QString program = command.takeFirst();
+  qint64 pid = 0;
+  if (!QProcess::startDetached(program, command, QString(), &pid)) return ERROR_FILE_NOT_FOUND;
+  if (pidSession) *pidSession = static_cast<ULONG>(pid);
+  if (ppid) *ppid = static_cast<PID>(pid);
+  return NO_ERROR;
+}

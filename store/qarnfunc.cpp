@@ -1,0 +1,335 @@
+// The configuration entry store.
+#include "store/qarnfunc.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "pm/hostpath.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kKeywordMax = 31;  // the keyword buffer holds 32 with its terminator
+
+constexpr const char* kOpenFileRead = "Error opening file for reading.";
+constexpr const char* kOpenTmpWrite = "Error opening temp file for writing.";
+constexpr const char* kWriteTmp = "Error during write of Temp file.";
+constexpr const char* kOpenTmpRead = "Error Opening temp file for reading.";
+
+// The messages that differ between the three rewrites.
+struct Messages {
+  const char* newEntryToTmp;  // writing the new statement line to tmp
+  const char* openFileWrite;  // opening file for writing
+  const char* writeFile;      // writing to file
+};
+
+constexpr Messages kDeleteMessages{kWriteTmp, "Error deleting entry from file.", "Error during write of File."};
+constexpr Messages kWriteMessages{"Error writing new entry to temp file.", "Error opening file for writing.",
+                                  "Error writing entry to file."};
+constexpr Messages kInsertMessages{kWriteTmp, "Error opening file for writing.", "Error writing entry to file."};
+
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // Close now and say whether the kernel accepted it: some file systems
+  // only report a failed write here.
+  bool Close() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd < 0 || ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+struct Line {
+  std::string text;  // without line end
+  bool hasEnd;
+};
+
+// The new text of a rewrite; `entryAt` is where an appended statement line
+// begins (for the message when writing it fails), npos when there is none.
+struct NewText {
+  std::string text;
+  std::size_t entryAt = std::string::npos;
+};
+
+std::string Keyword(std::string_view token) {
+  std::size_t end = std::min({token.find('\0'), token.size(), kKeywordMax});
+  return std::string(token.substr(0, end));
+}
+
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Only A-Z and a-z are equal across case; every other byte must be the same.
+bool Matches(std::string_view line, std::string_view keyword) {
+  if (line.size() < keyword.size()) return false;
+  for (std::size_t i = 0; i < keyword.size(); ++i)
+    if (AsciiUpper(line[i]) != AsciiUpper(keyword[i])) return false;
+  return true;
+}
+
+// Writes all of `data`; `done` tells how far it got when it fails.
+bool WriteAll(int fd, std::string_view data, std::size_t& done) {
+  done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Up to `limit` bytes of an open file; no value on a read error.
+std::optional<std::string> ReadAll(int fd, std::size_t limit) {
+  std::string data;
+  char buf[65536];
+  while (data.size() < limit) {
+    ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - data.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    data.append(buf, static_cast<std::size_t>(n));
+  }
+  return data;
+}
+
+// The text of an ordinary file as the store sees it: carriage returns
+// dropped, nothing from the first Ctrl-Z on. Directories, devices and pipes
+// count as files that cannot be opened (a pipe would block forever).
+std::optional<std::string> LoadText(const fs::path& path) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  auto raw = ReadAll(fd.get(), std::string::npos);
+  if (!raw) return std::nullopt;
+  std::string text;
+  text.reserve(raw->size());
+  for (char c : *raw) {
+    if (c == '\x1a') break;
+    if (c != '\r') text += c;
+  }
+  return text;
+}
+
+std::vector<Line> SplitLines(const std::string& text) {
+  std::vector<Line> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) {
+      lines.push_back({text.substr(start), false});
+      break;
+    }
+    lines.push_back({text.substr(start, end - start), true});
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::optional<std::vector<Line>> LoadLines(std::string_view file) {
+  auto host = HostPath(file);
+  if (!host) return std::nullopt;
+  auto text = LoadText(*host);
+  if (!text) return std::nullopt;
+  return SplitLines(*text);
+}
+
+std::optional<std::string> Lookup(std::string_view file, std::string_view token, char separator) {
+  auto lines = LoadLines(file);
+  if (!lines) return std::nullopt;
+  std::string keyword = Keyword(token);
+  for (const Line& line : *lines) {
+    if (!Matches(line.text, keyword)) continue;
+    std::size_t sep = line.text.find(separator);
+    if (sep != std::string::npos) return line.text.substr(sep + 1);
+  }
+  return std::string();
+}
+
+void AddLine(std::string& out, std::string_view text, bool hasEnd) {
+  out += text;
+  if (hasEnd) out += "\r\n";
+}
+
+// Writes the new text to tmp. A symbolic link planted at tmp is refused
+// rather than followed, so the rewrite cannot be turned onto another file.
+std::string WriteTmp(const fs::path& tmp, const NewText& nt, const Messages& m) {
+  Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+  if (fd.get() < 0) return kOpenTmpWrite;
+  std::size_t done = 0;
+  bool ok = WriteAll(fd.get(), nt.text, done);
+  if (ok && !fd.Close()) {
+    ok = false;
+    done = nt.text.empty() ? 0 : nt.text.size() - 1;  // blame the last step
+  }
+  if (ok) return {};
+  return done >= nt.entryAt ? m.newEntryToTmp : kWriteTmp;
+}
+
+// Reads tmp back. What comes back must be what was written: a tmp that
+// swallows writes (/dev/null) must never empty the file.
+std::optional<std::string> ReadTmp(const fs::path& tmp, const std::string& expected) {
+  Fd fd(::open(tmp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (fd.get() < 0) return std::nullopt;
+  auto data = ReadAll(fd.get(), expected.size() + 1);
+  if (!data || *data != expected) return std::nullopt;
+  return data;
+}
+
+bool Writable(const fs::path& path, const struct stat& st) {
+  // root may write a file without write bits; the user marked it read-only
+  // on purpose, so the mode decides.
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+  return ::access(path.c_str(), W_OK) == 0;  // also refuses a read-only file system
+}
+
+enum class Outcome { Done, WriteFailed, NotPossible };
+
+// Writes `data` to a new file beside `target` and renames it over the
+// target, so that a crash leaves either the old or the new text whole.
+Outcome ReplaceBySibling(const fs::path& target, const struct stat& st, const std::string& data) {
+  fs::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  std::string name = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  Fd fd(::mkstemp(name.data()));
+  if (fd.get() < 0) return Outcome::NotPossible;
+
+  std::size_t done = 0;
+  if (!WriteAll(fd.get(), data, done) || ::fsync(fd.get()) != 0) {
+    ::unlink(name.c_str());
+    return Outcome::WriteFailed;
+  }
+  if (::fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
+    // Only root may give a file away; otherwise the new file stays ours.
+  }
+  if (::fchmod(fd.get(), st.st_mode & 07777) != 0) {
+    ::unlink(name.c_str());
+    return Outcome::NotPossible;
+  }
+  if (!fd.Close()) {
+    ::unlink(name.c_str());
+    return Outcome::WriteFailed;
+  }
+  if (::rename(name.c_str(), target.c_str()) != 0) {
+    // EXDEV, EBUSY: the file is a mount point of its own (bind mount).
+    ::unlink(name.c_str());
+    return Outcome::NotPossible;
+  }
+  Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dirFd.get() >= 0) ::fsync(dirFd.get());  // make the rename itself durable; best effort
+  return Outcome::Done;
+}
+
+// Puts the new text into `file` and gives the message of the step that
+// failed, or "".
+std::string CopyBack(const fs::path& file, const std::string& data, const Messages& m) {
+  // A symbolic link stays a link: its target gets the new text.
+  fs::path target = file;
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(file, ec))) {
+    target = fs::canonical(file, ec);
+    if (ec) return m.openFileWrite;
+  }
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !Writable(target, st)) return m.openFileWrite;
+
+  // A file with further hard links is rewritten in place, so that every
+  // name keeps seeing the same text.
+  if (st.st_nlink == 1) {
+    Outcome outcome = ReplaceBySibling(target, st, data);
+    if (outcome == Outcome::Done) return {};
+    if (outcome == Outcome::WriteFailed) return m.writeFile;
+  }
+
+  Fd fd(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+  if (fd.get() < 0) return m.openFileWrite;
+  std::size_t done = 0;
+  if (!WriteAll(fd.get(), data, done) || ::fsync(fd.get()) != 0 || !fd.Close()) return m.writeFile;
+  return {};
+}
+
+std::string Rewrite(const fs::path& file, std::string_view tmp, const NewText& nt, const Messages& m) {
+  auto tmpHost = HostPath(tmp);
+  if (!tmpHost) return kOpenTmpWrite;
+  std::string failed = WriteTmp(*tmpHost, nt, m);
+  if (!failed.empty()) return failed;
+  auto data = ReadTmp(*tmpHost, nt.text);
+  if (!data) return kOpenTmpRead;
+  return CopyBack(file, *data, m);
+}
+
+}  // namespace
+
+std::optional<std::string> ReadEntry(std::string_view file, std::string_view token) {
+  return Lookup(file, token, '=');
+}
+
+std::optional<std::string> ReadAEEntry(std::string_view file, std::string_view token) {
+  return Lookup(file, token, ' ');
+}
+
+std::string DeleteEntry(std::string_view file, std::string_view tmp, std::string_view token) {
+  auto host = HostPath(file);
+  auto text = host ? LoadText(*host) : std::nullopt;
+  if (!text) return kOpenFileRead;
+  std::string keyword = Keyword(token);
+  NewText nt;
+  for (const Line& line : SplitLines(*text))
+    if (!Matches(line.text, keyword)) AddLine(nt.text, line.text, line.hasEnd);
+  return Rewrite(*host, tmp, nt, kDeleteMessages);
+}
+
+std::string WriteEntry(std::string_view file, std::string_view tmp, std::string_view token, std::string_view stg) {
+  auto host = HostPath(file);
+  auto text = host ? LoadText(*host) : std::nullopt;
+  if (!text) return kOpenFileRead;
+  std::string keyword = Keyword(token);
+  std::string entry = std::string(token) + std::string(stg);
+  bool noentry = true;
+  NewText nt;
+  std::vector<Line> lines = SplitLines(*text);
+  for (const Line& line : lines) {
+    if (Matches(line.text, keyword)) {
+      noentry = false;
+      AddLine(nt.text, entry, true);
+    } else {
+      AddLine(nt.text, line.text, line.hasEnd);
+    }
+  }
+  if (noentry) {
+    nt.entryAt = nt.text.size();
+    // The new statement needs a line of its own even when the last line
+    // had no line end.
+    if (!lines.empty() && !lines.back().hasEnd) nt.text += "\r\n";
+    AddLine(nt.text, entry, true);
+  }
+  return Rewrite(*host, tmp, nt, kWriteMessages);
+}
+
+std::string InsertEntry(std::string_view file, std::string_view tmp, std::string_view token, std::string_view stg) {
+  auto host = HostPath(file);
+  auto text = host ? LoadText(*host) : std::nullopt;
+  if (!text) return kOpenFileRead;
+  NewText nt;
+  AddLine(nt.text, std::string(token) + std::string(stg), true);
+  for (const Line& line : SplitLines(*text)) AddLine(nt.text, line.text, line.hasEnd);
+  return Rewrite(*host, tmp, nt, kInsertMessages);
+}

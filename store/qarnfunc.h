@@ -1,0 +1,36 @@
+// The configuration entry store: the only code that reads or writes the
+// start-up files. Every call opens its files, works through them line by line
+// and closes them again; nothing is kept between calls.
+//
+// Files are handled as text: carriage returns are dropped on reading, the
+// first Ctrl-Z ends the text, and every line end is written as CR LF.
+// Paths may be OS/2 or host names (see pm/hostpath.h).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Value behind the first '=' of the first line that begins with `token`
+// (case ignored) and holds one; "" when none does; no value when `file`
+// cannot be opened.
+std::optional<std::string> ReadEntry(std::string_view file, std::string_view token);
+
+// The same with the first blank as separator (AUTOEXEC.BAT statements).
+std::optional<std::string> ReadAEEntry(std::string_view file, std::string_view token);
+
+// The rewrites give "" on success, else a fixed message for the user.
+// Each writes the whole new text to `tmp` (left in place) and then replaces
+// `file` with it atomically.
+
+// Drops every line that begins with `token`.
+std::string DeleteEntry(std::string_view file, std::string_view tmp, std::string_view token);
+
+// Replaces every line that begins with `token` by token+stg, or appends
+// token+stg as the last line when none does.
+std::string WriteEntry(std::string_view file, std::string_view tmp, std::string_view token,
+                       std::string_view stg);
+
+// Puts token+stg in front of the first line.
+std::string InsertEntry(std::string_view file, std::string_view tmp, std::string_view token,
+                        std::string_view stg);

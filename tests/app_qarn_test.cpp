@@ -1,0 +1,310 @@
+// Start-up, the main window and the page framework.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "app/help.h"
+#include "app/pmfuncs.h"
+#include "pm/hostpath.h"
+#include "qarn_fixture.h"
+
+namespace {
+
+const char kConfig[] =
+    "REM a small CONFIG.SYS\r\n"
+    "LIBPATH=.;C:\\OS2\\DLL;\r\n"
+    "SET PATH=C:\\OS2;C:\\OS2\\SYSTEM\r\n"
+    "SET DPATH=C:\\OS2\\SYSTEM\r\n";
+
+// ---- Which files: command line, then profile, then the defaults.
+
+struct LocateCase {
+  const char *name;
+  std::vector<std::string> args;
+  const char *profile;  // nullptr: no QARN.INI
+  const char *config;
+  const char *autoexec;
+};
+
+class LocateFilesTest : public QarnTest, public ::testing::WithParamInterface<LocateCase> {};
+
+TEST_P(LocateFilesTest, DecidesEachFileOnItsOwn) {
+  const LocateCase &c = GetParam();
+  if (c.profile) Write("QARN.INI", c.profile);
+  std::vector<std::string> words{"qarn"};
+  words.insert(words.end(), c.args.begin(), c.args.end());
+  std::vector<char *> argv;
+  for (auto &w : words) argv.push_back(w.data());
+  LocateFiles(ParseArgs(static_cast<int>(argv.size()), argv.data()));
+  EXPECT_STREQ(szConfigFile, c.config);
+  EXPECT_STREQ(szAEFile, c.autoexec);
+}
+
+const char kBothKeys[] = "[QARN]\nCONFIG.SYS=D:\\CONFIG.SYS\nAUTOEXEC.BAT=D:\\AUTOEXEC.BAT\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LocateFilesTest,
+    ::testing::Values(
+        LocateCase{"NoArgumentsNoProfile", {}, nullptr, "C:\\CONFIG.SYS", "C:\\AUTOEXEC.BAT"},
+        LocateCase{"NoArgumentsProfile", {}, kBothKeys, "D:\\CONFIG.SYS", "D:\\AUTOEXEC.BAT"},
+        LocateCase{"OneArgumentProfile", {"E:\\CONFIG.SYS"}, kBothKeys, "E:\\CONFIG.SYS", "D:\\AUTOEXEC.BAT"},
+        LocateCase{"OneArgumentNoProfile", {"E:\\CONFIG.SYS"}, nullptr, "E:\\CONFIG.SYS", "C:\\AUTOEXEC.BAT"},
+        LocateCase{"TwoArguments", {"E:\\CONFIG.SYS", "E:\\AUTOEXEC.BAT"}, kBothKeys, "E:\\CONFIG.SYS",
+                   "E:\\AUTOEXEC.BAT"},
+        LocateCase{"ProfileWithAutoexecOnly", {}, "[QARN]\nAUTOEXEC.BAT=D:\\DOS\\AUTOEXEC.BAT\n", "C:\\CONFIG.SYS",
+                   "D:\\DOS\\AUTOEXEC.BAT"},
+        LocateCase{"OtherSectionsIgnored", {}, "[OTHER]\nCONFIG.SYS=X:\\NO\n", "C:\\CONFIG.SYS", "C:\\AUTOEXEC.BAT"},
+        LocateCase{"LongArgumentTakesTheBufferFull", {std::string(150, 'A')}, nullptr,
+                   "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+                   "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",
+                   "C:\\AUTOEXEC.BAT"}),
+    [](const auto &param_info) { return std::string(param_info.param.name); });
+
+TEST_F(QarnTest, ProfileValuesAreTakenVerbatim) {
+  Write("QARN.INI", "; kept\n[QARN]\nCONFIG.SYS=C:\\\\odd\\path\\CONFIG.SYS\n");
+  LocateFiles(Options{});
+  EXPECT_STREQ(szConfigFile, "C:\\\\odd\\path\\CONFIG.SYS");
+}
+
+TEST_F(QarnTest, DrivesComeFromCommandLineOverProfile) {
+  std::filesystem::create_directories(Path("cli"));
+  std::filesystem::create_directories(Path("ini"));
+  Write("QARN.INI", "[DRIVES]\nC:=" + Path("ini").string() + "\nD:=" + Path("ini").string() + "\n");
+  Options o;
+  o.drives = {{'C', Path("cli").string()}};
+  LocateFiles(o);
+  EXPECT_EQ(DriveFolder('C'), Path("cli"));
+  EXPECT_EQ(DriveFolder('D'), Path("ini"));
+}
+
+TEST_F(QarnTest, HostConfigSysBringsItsBootDrive) {
+  std::filesystem::create_directories(Path("image/OS2"));
+  Write("image/CONFIG.SYS", "LIBPATH=.;E:\\OS2\\DLL;E:\\MMOS2\\DLL\r\nSET PATH=E:\\OS2;\r\n");
+  Options o;
+  o.files = {Path("image/CONFIG.SYS").string()};
+  LocateFiles(o);
+  EXPECT_EQ(DriveFolder('E'), Path("image"));
+  EXPECT_FALSE(DriveFolder('C'));
+
+  std::filesystem::create_directories(Path("plain"));
+  Write("plain/CONFIG.SYS", "REM nothing that names a drive\r\n");
+  o.files = {"plain/CONFIG.SYS"};
+  LocateFiles(o);
+  EXPECT_EQ(DriveFolder('C'), Path("plain"));
+}
+
+struct ArgsCase {
+  std::vector<std::string> args;
+  bool ok;
+  size_t files;
+  size_t drives;
+};
+
+TEST(ParseArgs, Forms) {
+  const ArgsCase cases[] = {
+      {{}, true, 0, 0},
+      {{"A", "B"}, true, 2, 0},
+      {{"A", "B", "C"}, false, 0, 0},
+      {{"--drive", "C:=/mnt/os2", "A"}, true, 1, 1},
+      {{"--drive=d:=/x", "--drive", "C:=/y"}, true, 0, 2},
+      {{"--drive", "C=/mnt"}, false, 0, 0},
+      {{"--drive"}, false, 0, 0},
+      {{"--bogus"}, false, 0, 0},
+      {{"--", "--drive"}, true, 1, 0},
+  };
+  for (const ArgsCase &c : cases) {
+    std::vector<std::string> words{"qarn"};
+    words.insert(words.end(), c.args.begin(), c.args.end());
+    std::vector<char *> argv;
+    for (auto &w : words) argv.push_back(w.data());
+    Options o = ParseArgs(static_cast<int>(argv.size()), argv.data());
+    std::string what = ::testing::PrintToString(c.args);
+    EXPECT_EQ(o.error.empty(), c.ok) << what;
+    if (!c.ok) continue;
+    EXPECT_EQ(o.files.size(), c.files) << what;
+    EXPECT_EQ(o.drives.size(), c.drives) << what;
+  }
+  std::string d = "--drive=d:=/x";
+  char *argv[] = {d.data(), d.data()};
+  EXPECT_EQ(ParseArgs(2, argv).drives.at(0).first, 'D');
+}
+
+// ---- The main window.
+
+TEST_F(QarnTest, MainWindowTitleTabsAndWindowListEntry) {
+  Write("CONFIG.SYS", kConfig);
+  Start({"CONFIG.SYS", "AUTOEXEC.BAT"});
+  char title[64];
+  WinQueryWindowText(hMainDlg, sizeof title, title);
+  EXPECT_STREQ(title, "Qarnwell");
+  SWCNTRL entry{};
+  ASSERT_TRUE(WinQuerySwitchEntry(hSwitch, &entry));
+  EXPECT_STREQ(entry.szSwtitle, "Qarnwell");
+  EXPECT_EQ(entry.hwnd, hMainDlg);
+  EXPECT_NE(entry.hwndIcon, 0u);
+
+  std::vector<std::string> tabs;
+  for (ULONG id = LONGFROMMR(WinSendMsg(hNotebook, BKM_QUERYPAGEID, 0, MPFROM2SHORT(BKA_FIRST, 0))); id;
+       id = LONGFROMMR(WinSendMsg(hNotebook, BKM_QUERYPAGEID, id, MPFROM2SHORT(BKA_NEXT, 0)))) {
+    char text[64];
+    BOOKTEXT bt{text, sizeof text};
+    WinSendMsg(hNotebook, BKM_QUERYTABTEXT, id, MPFROMP(&bt));
+    tabs.emplace_back(text);
+  }
+  EXPECT_EQ(tabs, (std::vector<std::string>{"Paths", "User Settings", "About"}));
+  EXPECT_EQ(hShellPage, 0u);  // pages still to come
+}
+
+TEST_F(QarnTest, MainWindowIsCentred) {
+  Start({});
+  LONG x, y, cx, cy;
+  ASSERT_TRUE(WinQueryWindowPos(hMainDlg, &x, &y, &cx, &cy));
+  EXPECT_EQ(x, (WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) - cx) / 2);
+  EXPECT_EQ(y, (WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - cy) / 2);
+}
+
+TEST_F(QarnTest, SaveWritesPagesInOrderAndAppendsInThatOrder) {
+  Write("CONFIG.SYS", "REM nothing yet\r\n");
+  Write("AUTOEXEC.BAT", "@ECHO OFF\r\n");
+  Start({"CONFIG.SYS", "AUTOEXEC.BAT"});
+  SetField(hPathPage, 3, "C:\\OS2");
+  SetField(hPathPage, 4, "C:\\OS2\\DLL");
+  SetField(hPathPage, 5, "C:\\OS2\\HELP");
+  ASSERT_TRUE(PmClickControl(hMainDlg, 990));
+  EXPECT_EQ(Read("CONFIG.SYS"),
+            "REM nothing yet\r\nSET PATH=C:\\OS2\r\nLIBPATH=C:\\OS2\\DLL\r\nSET DPATH=C:\\OS2\\HELP\r\n");
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(QarnTest, ExitLeavesWithoutWriting) {
+  Write("CONFIG.SYS", kConfig);
+  Write("AUTOEXEC.BAT", "@ECHO OFF\r\n");
+  Start({"CONFIG.SYS", "AUTOEXEC.BAT"});
+  SetField(hPathPage, 3, "Z:\\CHANGED");
+  ASSERT_TRUE(PmClickControl(hMainDlg, 993));
+  EXPECT_FALSE(WinIsWindowVisible(hMainDlg));
+  EXPECT_EQ(WinProcessDlg(hMainDlg), DID_CANCEL);  // the dialog loop ends at once
+  Stop();
+  EXPECT_EQ(Read("CONFIG.SYS"), kConfig);
+  EXPECT_EQ(Read("AUTOEXEC.BAT"), "@ECHO OFF\r\n");
+}
+
+TEST_F(QarnTest, HelpButtonShowsThePanelOfThePageOnTop) {
+  Start({});
+  ASSERT_NE(hHelpInst, 0u);
+  struct {
+    HWND page;
+    ULONG panel;
+  } cases[] = {{hPathPage, 6}, {hUserPage, 11}, {hAboutPage, 12}};
+  for (auto c : cases) {
+    TurnTo(c.page);
+    ASSERT_TRUE(PmClickControl(hMainDlg, 998));
+    EXPECT_EQ(PmHelpPanelShown(hHelpInst), c.panel);
+    if (c.panel == 6) {
+      EXPECT_NE(PmHelpPanelText(hHelpInst).find("LIBPATH"), std::string::npos);
+    }
+  }
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(QarnTest, F1ShowsHelpForTheWindowWithTheFocus) {
+  Start({});
+  TurnTo(hPathPage);
+  ASSERT_TRUE(PmPressKey(hPathPage, "F1"));
+  EXPECT_EQ(PmHelpPanelShown(hHelpInst), 6u);
+}
+
+TEST_F(QarnTest, UndoAndRestartWaitForSomethingToDo) {
+  Start({});
+  for (ULONG id : {992u, 995u, 994u}) EXPECT_FALSE(WinIsWindowEnabled(WinWindowFromID(hMainDlg, id))) << id;
+  for (ULONG id : {990u, 993u, 998u}) EXPECT_TRUE(WinIsWindowEnabled(WinWindowFromID(hMainDlg, id))) << id;
+}
+
+// ---- Helpers.
+
+TEST(Helpers, StripEndBlanks) {
+  const struct {
+    const char *in, *out;
+  } cases[] = {{" \tA  B  ", "A  B"}, {"", ""}, {" \t \t", ""}, {"X", "X"}};
+  for (auto c : cases) {
+    char buf[32];
+    std::strcpy(buf, c.in);
+    EXPECT_STREQ(StripEndBlanks(buf), c.out) << '"' << c.in << '"';
+  }
+}
+
+TEST_F(QarnTest, ShowHelpPanelWithoutHelpSaysSo) {
+  ShowHelpPanel(0, 6);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Help no available.");
+  EXPECT_EQ(boxes[0].caption, "Error");
+  EXPECT_EQ(boxes[0].style, kErrorStyle);
+  EXPECT_EQ(boxes[0].owner, HWND_DESKTOP);
+}
+
+TEST_F(QarnTest, ShowHelpPanelThatDoesNotExistSaysSo) {
+  Start({});
+  ShowHelpPanel(hHelpInst, 99);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Unable to display Help!");
+  EXPECT_EQ(boxes[0].style, kErrorStyle);
+}
+
+TEST_F(QarnTest, ExistTakesOrdinaryFilesOnly) {
+  Write("CONFIG.SYS", "x");
+  Write("RO.SYS", "x");
+  std::filesystem::permissions(Path("RO.SYS"), std::filesystem::perms::owner_read);
+  std::filesystem::create_directories(Path("DIR"));
+  Write(".hidden", "x");
+  EXPECT_EQ(Exist(".\\CONFIG.SYS"), 1);
+  EXPECT_EQ(Exist(".\\config.sys"), 1);
+  EXPECT_EQ(Exist(".\\RO.SYS"), 1);
+  EXPECT_EQ(Exist(".\\*.SYS"), 1);
+  EXPECT_EQ(Exist(".\\DIR"), 0);
+  EXPECT_EQ(Exist(".\\.hidden"), 0);
+  EXPECT_EQ(Exist(".\\MISSING.SYS"), 0);
+}
+
+// ---- Framework dispatch, on the Paths page.
+
+TEST_F(QarnTest, DispatchFollowsTheTables) {
+  Write("CONFIG.SYS", kConfig);
+  Start({"CONFIG.SYS"});
+  EXPECT_EQ(WinSendMsg(hPathPage, WM_NULL, 0, 0), 0u);
+  EXPECT_EQ(WinSendMsg(hPathPage, WM_COMMAND, MPFROMSHORT(0), 0), 0u);
+  EXPECT_EQ(WinSendMsg(hPathPage, WM_COMMAND, MPFROMSHORT(7), 0), 0u);
+  EXPECT_EQ(WinSendMsg(hPathPage, WM_COMMAND, MPFROMSHORT(DID_CANCEL), 0), 1u);
+  EXPECT_TRUE(WinIsWindow(hab, hPathPage));
+  EXPECT_EQ(Read("CONFIG.SYS"), kConfig);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(QarnTest, OkDestroysThePathsPageAndItNoLongerSaves) {
+  Write("CONFIG.SYS", kConfig);
+  Start({"CONFIG.SYS"});
+  SetField(hPathPage, 3, "Z:\\NEW");
+  ULONG pages = LONGFROMMR(WinSendMsg(hNotebook, BKM_QUERYPAGECOUNT, 0, 0));
+  EXPECT_EQ(WinSendMsg(hPathPage, WM_COMMAND, MPFROMSHORT(DID_OK), 0), 1u);
+  EXPECT_FALSE(WinIsWindow(hab, hPathPage));
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(hNotebook, BKM_QUERYPAGECOUNT, 0, 0)), pages);  // the tab stays
+  ULONG first = LONGFROMMR(WinSendMsg(hNotebook, BKM_QUERYPAGEID, 0, MPFROM2SHORT(BKA_FIRST, 0)));
+  EXPECT_EQ(WinSendMsg(hNotebook, BKM_QUERYPAGEWINDOWHWND, first, 0), 0u);
+  PmClickControl(hMainDlg, 990);
+  EXPECT_EQ(Read("CONFIG.SYS"), kConfig);
+}
+
+TEST_F(QarnTest, KeysNeverMakeAPageVanish) {
+  Write("CONFIG.SYS", kConfig);
+  Start({"CONFIG.SYS"});
+  for (const char *key : {"Return", "Escape"}) {
+    PmPressKey(hPathPage, key);
+    PmPressKey(hMainDlg, key);
+  }
+  PmProcessEvents();
+  EXPECT_TRUE(WinIsWindow(hab, hPathPage));
+  PmClickControl(hMainDlg, 990);
+  EXPECT_TRUE(boxes.empty());
+}
+
+}  // namespace

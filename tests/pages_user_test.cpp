@@ -1,0 +1,251 @@
+// The User settings page and the About page.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "qarn_fixture.h"
+
+namespace {
+
+class UserPageTest : public QarnTest {
+ protected:
+  void StartWithFiles() {
+    Write("CONFIG.SYS", "SET PATH=A\r\nLIBPATH=B\r\nSET DPATH=C\r\n");
+    Write("AUTOEXEC.BAT", "@ECHO OFF\r\n");
+    Start({"CONFIG.SYS", "AUTOEXEC.BAT"});
+  }
+  MRESULT Command(USHORT id) { return WinSendMsg(hUserPage, WM_COMMAND, MPFROMSHORT(id), 0); }
+  std::string Profile() const { return Read("QARN.INI"); }
+};
+
+TEST_F(UserPageTest, ShowsTheWorkingNames) {
+  Start({});
+  EXPECT_EQ(Field(hUserPage, 5), "C:\\CONFIG.SYS");
+  EXPECT_EQ(Field(hUserPage, 6), "C:\\AUTOEXEC.BAT");
+}
+
+TEST_F(UserPageTest, SaveSettingsWithMissingConfigSys) {
+  StartWithFiles();
+  Write("QARN.INI", "[QARN]\nCONFIG.SYS=OLD.SYS\nAUTOEXEC.BAT=OLD.BAT\n");
+  SetField(hUserPage, 5, "MISSING.SYS");
+  SetField(hUserPage, 6, "OTHER.BAT");
+  Command(8);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Unable to locate the specified CONFIG.SYS file.");
+  EXPECT_EQ(boxes[0].style, kErrorStyle);
+  EXPECT_EQ(boxes[0].owner, hUserPage);
+  EXPECT_EQ(Profile(), "[QARN]\nCONFIG.SYS=OLD.SYS\nAUTOEXEC.BAT=OLD.BAT\n");
+  EXPECT_STREQ(szConfigFile, "MISSING.SYS");
+  EXPECT_STREQ(szAEFile, "AUTOEXEC.BAT");
+  SetField(hUserPage, 5, "CONFIG.SYS");  // so that leaving says nothing
+  SetField(hUserPage, 6, "AUTOEXEC.BAT");
+}
+
+TEST_F(UserPageTest, SaveSettingsWithMissingAutoexecWritesTheFirstKey) {
+  StartWithFiles();
+  Write("QARN.INI", "; my profile\n[QARN]\nCONFIG.SYS=OLD.SYS\nAUTOEXEC.BAT=OLD.BAT\n[DRIVES]\nC:=/x\n");
+  Write("NEW.SYS", "");
+  SetField(hUserPage, 5, "NEW.SYS");
+  SetField(hUserPage, 6, "MISSING.BAT");
+  Command(8);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Unable to locate the specified AUTOEXEC.BAT file.");
+  // Other sections and comments stay; the layout is normalised on the first write.
+  EXPECT_EQ(Profile(), "; my profile\n\n\n[QARN]\nCONFIG.SYS=NEW.SYS\nAUTOEXEC.BAT=OLD.BAT\n\n\n[DRIVES]\nC:=/x\n");
+  EXPECT_STREQ(szAEFile, "MISSING.BAT");
+  SetField(hUserPage, 6, "AUTOEXEC.BAT");
+}
+
+TEST_F(UserPageTest, SaveWritesBothKeysForFilesThatDoNotExist) {
+  StartWithFiles();
+  SetField(hUserPage, 5, "C:\\NO\\CONFIG.SYS");
+  SetField(hUserPage, 6, "C:\\NO\\AUTOEXEC.BAT");
+  Command(990);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(Profile(), "[QARN]\nCONFIG.SYS=C:\\NO\\CONFIG.SYS\nAUTOEXEC.BAT=C:\\NO\\AUTOEXEC.BAT\n");
+  EXPECT_STREQ(szConfigFile, "C:\\NO\\CONFIG.SYS");
+  SetField(hUserPage, 5, "CONFIG.SYS");
+  SetField(hUserPage, 6, "AUTOEXEC.BAT");
+}
+
+TEST_F(UserPageTest, RefreshTakesAMissingNameWithoutAMessage) {
+  StartWithFiles();
+  SetField(hUserPage, 5, "MISSING.SYS");
+  Command(7);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_STREQ(szConfigFile, "MISSING.SYS");
+  EXPECT_EQ(Field(hPathPage, 3), "A");  // a file that cannot be read leaves the fields
+  SetField(hUserPage, 5, "CONFIG.SYS");
+}
+
+TEST_F(UserPageTest, LeavingWithAMissingFileSaysSoThen) {
+  StartWithFiles();
+  SetField(hUserPage, 6, "MISSING.BAT");
+  EXPECT_EQ(Command(DID_OK), 1u);
+  EXPECT_FALSE(WinIsWindow(hab, hUserPage));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Unable to locate the specified AUTOEXEC.BAT file.");
+  EXPECT_EQ(Profile(), "[QARN]\nCONFIG.SYS=CONFIG.SYS\n");
+}
+
+TEST_F(UserPageTest, ProgramEndRunsSaveSettings) {
+  StartWithFiles();
+  SetField(hUserPage, 5, "MISSING.SYS");
+  Stop();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Unable to locate the specified CONFIG.SYS file.");
+}
+
+TEST_F(UserPageTest, MainSaveWritesTheOldFilesThenShowsTheNewOnes) {
+  StartWithFiles();
+  Write("OTHER.SYS", "SET PATH=OTHER\r\nLIBPATH=OTHERLIB\r\nSET DPATH=OTHERDATA\r\n");
+  SetField(hPathPage, 3, "NEWPATH");
+  SetField(hUserPage, 5, "OTHER.SYS");
+  PmClickControl(hMainDlg, 990);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(Read("CONFIG.SYS"), "SET PATH=NEWPATH\r\nLIBPATH=B\r\nSET DPATH=C\r\n");
+  EXPECT_EQ(Read("OTHER.SYS"), "SET PATH=OTHER\r\nLIBPATH=OTHERLIB\r\nSET DPATH=OTHERDATA\r\n");
+  EXPECT_EQ(Field(hPathPage, 3), "OTHER");
+  EXPECT_EQ(Field(hPathPage, 5), "OTHERDATA");
+  EXPECT_EQ(Profile(), "[QARN]\nCONFIG.SYS=OTHER.SYS\nAUTOEXEC.BAT=AUTOEXEC.BAT\n");
+}
+
+TEST_F(UserPageTest, ChoiceIsFoundAgainAtTheNextStart) {
+  StartWithFiles();
+  Write("OTHER.SYS", "SET PATH=OTHER\r\n");
+  SetField(hUserPage, 5, "OTHER.SYS");
+  Command(8);
+  Stop();
+  Start({});
+  EXPECT_STREQ(szConfigFile, "OTHER.SYS");
+  EXPECT_EQ(Field(hPathPage, 3), "OTHER");
+}
+
+struct UnwritableProfile {
+  const char *name;
+  void (*make)(const std::filesystem::path &);
+};
+
+class UnwritableProfileTest : public UserPageTest, public ::testing::WithParamInterface<UnwritableProfile> {};
+
+TEST_P(UnwritableProfileTest, SaveAndSaveSettingsEndSilently) {
+  StartWithFiles();
+  GetParam().make(Path("QARN.INI"));
+  SetField(hUserPage, 5, "MISSING.SYS");
+  Command(990);
+  Command(8);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_STREQ(szConfigFile, "CONFIG.SYS");
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(Path("QARN.INI"), ec)) {
+    EXPECT_EQ(Profile(), "[QARN]\nCONFIG.SYS=RO\n");
+  }
+  SetField(hUserPage, 5, "CONFIG.SYS");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, UnwritableProfileTest,
+    ::testing::Values(UnwritableProfile{"ReadOnlyFile",
+                                        [](const std::filesystem::path &p) {
+                                          std::ofstream(p) << "[QARN]\nCONFIG.SYS=RO\n";
+                                          std::filesystem::permissions(p, std::filesystem::perms::owner_read);
+                                        }},
+                      UnwritableProfile{"Directory",
+                                        [](const std::filesystem::path &p) { std::filesystem::create_directory(p); }}),
+    [](const auto &param_info) { return std::string(param_info.param.name); });
+
+TEST_F(UserPageTest, FieldsHoldWhatTheWorkingNamesHold) {
+  StartWithFiles();
+  SetField(hUserPage, 5, "");
+  PmTypeText(hUserPage, 5, std::string(144, 'N'));
+  EXPECT_EQ(Field(hUserPage, 5), std::string(143, 'N'));
+  Command(7);
+  EXPECT_EQ(std::string(szConfigFile), std::string(143, 'N'));
+  SetField(hUserPage, 5, "CONFIG.SYS");
+}
+
+// A stand-in editor that writes down the arguments it was given.
+class EditorTest : public UserPageTest {
+ protected:
+  void SetUp() override {
+    UserPageTest::SetUp();
+    script = Path("editor.sh");
+    Write("editor.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + Path("args.txt").string() +
+                           ".part\"\nmv \"" + Path("args.txt").string() + ".part\" \"" + Path("args.txt").string() +
+                           "\"\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    setenv("VISUAL", script.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("VISUAL");
+    UserPageTest::TearDown();
+  }
+  std::string Arguments() {
+    for (int i = 0; i < 200 && !std::filesystem::exists(Path("args.txt")); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    return Read("args.txt");
+  }
+  std::filesystem::path script;
+};
+
+TEST_F(EditorTest, FileNameWithBlanksAndShellCharactersIsOneArgument) {
+  StartWithFiles();
+  const std::string name = "my config; touch HACKED.sys";
+  Write(name, "SET PATH=X\r\n");
+  SetField(hUserPage, 5, name);
+  Command(3);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(Arguments(), name + "\n");
+  EXPECT_STREQ(szConfigFile, name.c_str());
+  EXPECT_FALSE(std::filesystem::exists(Path("HACKED.sys")));
+  SetField(hUserPage, 5, "CONFIG.SYS");
+}
+
+TEST_F(EditorTest, EachEditButtonOpensTheFileBesideIt) {
+  StartWithFiles();
+  SetField(hUserPage, 6, "C:\\DOS\\AUTOEXEC.BAT");
+  ASSERT_TRUE(PmClickControl(hUserPage, 4));
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_STREQ(szAEFile, "C:\\DOS\\AUTOEXEC.BAT");
+  EXPECT_EQ(Arguments(), Path("DOS/AUTOEXEC.BAT").string() + "\n");  // drive C: is this folder
+  SetField(hUserPage, 6, "AUTOEXEC.BAT");
+}
+
+TEST_F(EditorTest, EditorThatCannotStartIsReported) {
+  StartWithFiles();
+  setenv("VISUAL", Path("no-such-editor").c_str(), 1);
+  Command(3);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Unable to start the editor.");
+  EXPECT_EQ(boxes[0].style, kErrorStyle);
+
+  boxes.clear();
+  setenv("VISUAL", script.c_str(), 1);
+  SetField(hUserPage, 5, "Q:\\CONFIG.SYS");  // a drive with no folder
+  Command(3);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Unable to start the editor.");
+  SetField(hUserPage, 5, "CONFIG.SYS");
+}
+
+// ---- About.
+
+TEST_F(UserPageTest, AboutPageTakesPartInNothing) {
+  StartWithFiles();
+  HWND icon = WinWindowFromID(hAboutPage, 1);
+  EXPECT_NE(icon, 0u);
+  EXPECT_EQ(WinSendMsg(hAboutPage, WM_COMMAND, MPFROMSHORT(990), 0), 0u);
+  EXPECT_EQ(WinSendMsg(hAboutPage, WM_COMMAND, MPFROMSHORT(DID_OK), 0), 1u);
+  EXPECT_EQ(WinSendMsg(hAboutPage, WM_COMMAND, MPFROMSHORT(DID_CANCEL), 0), 1u);
+  EXPECT_EQ(WinSendMsg(hAboutPage, WM_COMMAND, MPFROMSHORT(7), 0), 0u);
+  PmClickControl(hMainDlg, 990);
+  EXPECT_TRUE(WinIsWindow(hab, hAboutPage));
+  EXPECT_EQ(WinWindowFromID(hAboutPage, 1), icon);
+  EXPECT_TRUE(boxes.empty());
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#include "qarn_fixture.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+void QarnTest::SetUp() {
+  oldCwd = std::filesystem::current_path();
+  std::string tmpl = (std::filesystem::temp_directory_path() / "qarn-test-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  dir = tmpl;
+  std::filesystem::current_path(dir);
+  PmSetMessageBoxHook([this](HWND owner, const std::string &text, const std::string &caption, ULONG style) {
+    boxes.push_back({owner, text, caption, style});
+    if ((style & 0x000F) == MB_YESNO) {
+      ULONG answer = answers.empty() ? MBID_YES : answers.front();
+      if (!answers.empty()) answers.pop_front();
+      return answer;
+    }
+    return MBID_OK;
+  });
+}
+
+void QarnTest::TearDown() {
+  Stop();
+  PmSetMessageBoxHook(nullptr);
+  std::filesystem::current_path(oldCwd);
+  std::error_code ec;
+  std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
+  std::filesystem::remove_all(dir, ec);
+}
+
+void QarnTest::Start(std::initializer_list<std::string> args) {
+  std::vector<std::string> words{"qarn"};
+  words.insert(words.end(), args);
+  std::vector<char *> argv;
+  for (std::string &w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  Options options = ParseArgs(static_cast<int>(words.size()), argv.data());
+  ASSERT_TRUE(options.error.empty()) << options.error;
+  LocateFiles(options);
+  ASSERT_TRUE(StartUp());
+  started = true;
+  ASSERT_NE(hMainDlg, 0u);
+}
+
+void QarnTest::Stop() {
+  if (!started) return;
+  started = false;
+  ::TearDown();
+}
+
+void QarnTest::Write(const std::string &name, const std::string &bytes) const {
+  std::ofstream out(dir / name, std::ios::binary);
+  out << bytes;
+}
+
+std::string QarnTest::Read(const std::string &name) const {
+  std::ifstream in(dir / name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string QarnTest::Field(HWND page, ULONG id) const {
+  char buf[1024] = "";
+  WinQueryDlgItemText(page, id, sizeof buf, buf);
+  return buf;
+}
+
+void QarnTest::SetField(HWND page, ULONG id, const std::string &text) const {
+  WinSetDlgItemText(page, id, text);
+}
+
+void QarnTest::TurnTo(HWND page) const {
+  for (ULONG id = LONGFROMMR(WinSendMsg(hNotebook, BKM_QUERYPAGEID, 0, MPFROM2SHORT(BKA_FIRST, 0))); id;
+       id = LONGFROMMR(WinSendMsg(hNotebook, BKM_QUERYPAGEID, id, MPFROM2SHORT(BKA_NEXT, 0)))) {
+    if (static_cast<HWND>(WinSendMsg(hNotebook, BKM_QUERYPAGEWINDOWHWND, id, 0)) == page) {
+      WinSendMsg(hNotebook, BKM_TURNTOPAGE, id, 0);
+      return;
+    }
+  }
+  ADD_FAILURE() << "page not in the notebook";
+}

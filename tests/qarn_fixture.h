@@ -1,0 +1,49 @@
+// Runs the program in-process on the offscreen platform, in a folder of its
+// own, with message boxes answered and recorded instead of shown.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/qarn.h"
+#include "pm/pm.h"
+
+struct ShownBox {
+  HWND owner;
+  std::string text;
+  std::string caption;
+  ULONG style;
+};
+
+constexpr ULONG kErrorStyle = MB_OK | MB_ERROR | MB_MOVEABLE;
+
+class QarnTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts the program as `qarn args...` would, up to its main window.
+  void Start(std::initializer_list<std::string> args);
+  void Stop();  // what leaving the program does after the dialog loop
+
+  std::filesystem::path Path(const std::string &name) const { return dir / name; }
+  void Write(const std::string &name, const std::string &bytes) const;
+  std::string Read(const std::string &name) const;
+
+  std::string Field(HWND page, ULONG id) const;
+  void SetField(HWND page, ULONG id, const std::string &text) const;
+  // The notebook page a page window stands on, brought to the top.
+  void TurnTo(HWND page) const;
+
+  std::filesystem::path dir;
+  std::filesystem::path oldCwd;
+  std::vector<ShownBox> boxes;
+  std::deque<ULONG> answers;  // for questions; OK otherwise
+  bool started = false;
+};

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Runs the real program on copies of the sample files in a real X server,
+# waits for its window and saves a picture of it: qarn-main.png in OUTDIR.
+# usage: screenshot.sh QARN EXAMPLES OUTDIR
+set -euo pipefail
+qarn=$(realpath "$1") examples=$(realpath "$2") out=$(realpath -m "$3")
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$examples/CONFIG.SYS" "$examples/AUTOEXEC.BAT" "$work/"
+cd "$work"
+rm -f "$out/qarn-main.png"
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  "$1" CONFIG.SYS AUTOEXEC.BAT &
+  pid=$!
+  wid=
+  for _ in $(seq 1 100); do
+    wid=$(xdotool search --onlyvisible --name "^Qarnwell$" 2>/dev/null | head -n 1 || true)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  if [ -z "$wid" ]; then echo "the main window did not appear"; kill "$pid"; exit 1; fi
+  sleep 1
+  import -window "$wid" "$2/qarn-main.png"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+' _ "$qarn" "$out"
+test -s "$out/qarn-main.png"
+# What the program showed came from the sample files, which it left as they were.
+cmp "$examples/CONFIG.SYS" "$work/CONFIG.SYS"
+echo "screenshot: $out/qarn-main.png"

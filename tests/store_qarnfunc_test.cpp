@@ -1,0 +1,431 @@
+// The entry store against real files in a scratch folder.
+#include "store/qarnfunc.h"
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "pm/hostpath.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kLong(320, 'x');  // longer than the old 255-character line pieces
+
+class ScratchDir {
+ public:
+  ScratchDir() {
+    char name[] = "/tmp/qarnstoreXXXXXX";
+    if (::mkdtemp(name)) root_ = name;
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    if (!root_.empty()) fs::remove_all(root_, ec);
+    ClearDriveMap();
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const fs::path& root() const { return root_; }
+  std::string Path(const std::string& name) const { return (root_ / name).string(); }
+
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(root_ / name, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  std::optional<std::string> Read(const std::string& name) const { return ReadPath(root_ / name); }
+
+  static std::optional<std::string> ReadPath(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(root_)) names.insert(e.path().filename().string());
+    return names;
+  }
+
+ private:
+  fs::path root_;
+};
+
+class CwdGuard {
+ public:
+  CwdGuard() : saved_(fs::current_path()) {}
+  ~CwdGuard() { fs::current_path(saved_); }
+  CwdGuard(const CwdGuard&) = delete;
+  CwdGuard& operator=(const CwdGuard&) = delete;
+
+ private:
+  fs::path saved_;
+};
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  ::lstat(path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+// ---------------------------------------------------------------- reading
+
+struct ReadCase {
+  const char* name;
+  std::string text;
+  std::string token;
+  bool blankSeparated;  // ReadAEEntry instead of ReadEntry
+  std::string expected;
+};
+
+// Test names are enough in the output; the bytes of a case are not.
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadTest, GivesValueOfFirstMatchingStatement) {
+  const ReadCase& c = GetParam();
+  ScratchDir dir;
+  dir.Write("CONFIG.SYS", c.text);
+  auto value = c.blankSeparated ? ReadAEEntry(dir.Path("CONFIG.SYS"), c.token)
+                                : ReadEntry(dir.Path("CONFIG.SYS"), c.token);
+  ASSERT_TRUE(value.has_value());
+  EXPECT_EQ(*value, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, ReadTest,
+    ::testing::Values(
+        ReadCase{"Plain", "FILES=20\r\nLIBPATH=.;C:\\OS2\\DLL;\r\n", "LIBPATH", false, ".;C:\\OS2\\DLL;"},
+        ReadCase{"CaseIgnored", "set path=C:\\OS2\r\n", "SET PATH", false, "C:\\OS2"},
+        ReadCase{"CutAtFirstEquals", "SET PATH=C:\\A=B\r\n", "SET PATH", false, "C:\\A=B"},
+        ReadCase{"EmptyValueEndsSearch", "LIBPATH=\r\nLIBPATH=C:\\OS2\r\n", "LIBPATH", false, ""},
+        ReadCase{"Absent", "FILES=20\r\nBUFFERS=30\r\n", "LIBPATH", false, ""},
+        ReadCase{"EmptyFile", "", "LIBPATH", false, ""},
+        ReadCase{"LineWithoutEqualsPassedOver", "SET PATH\r\nSET PATH=C:\\OS2\r\n", "SET PATH", false, "C:\\OS2"},
+        ReadCase{"IndentedAndRemDoNotMatch",
+                 "  SET PATH=A\r\n\tSET PATH=B\r\nREM SET PATH=C\r\nSET PATH=D\r\n", "SET PATH", false, "D"},
+        ReadCase{"LongerKeywordMatches", "SET PATHX=1\r\nSET PATH=2\r\n", "SET PATH", false, "1"},
+        ReadCase{"LastLineWithoutLineEnd", "FILES=20\r\nLIBPATH=C:\\OS2", "LIBPATH", false, "C:\\OS2"},
+        ReadCase{"BlanksKept", "SET PROMPT= $p $g \r\n", "SET PROMPT", false, " $p $g "},
+        ReadCase{"LfOnlyLines", "FILES=20\nLIBPATH=C:\\OS2\n", "LIBPATH", false, "C:\\OS2"},
+        ReadCase{"CarriageReturnsDropped", "LIBPATH=C:\\\rOS2\r\r\n", "LIBPATH", false, "C:\\OS2"},
+        ReadCase{"NothingReadAfterCtrlZ", "FILES=20\r\n\x1aLIBPATH=C:\\OS2\r\n", "LIBPATH", false, ""},
+        ReadCase{"CtrlZEndsValue", "LIBPATH=C:\\OS2\x1a;D:\\\r\n", "LIBPATH", false, "C:\\OS2"},
+        ReadCase{"LongValueWhole", "REM " + kLong + "\r\nSET PATH=" + kLong + "\r\n", "SET PATH", false, kLong},
+        ReadCase{"KeywordCutTo31Characters", std::string(31, 'K') + "Y=v\r\n", std::string(31, 'K') + "X", false,
+                 "v"},
+        ReadCase{"AePath", "PATH C:\\DOS;C:\\WIN\r\n", "PATH", true, "C:\\DOS;C:\\WIN"},
+        ReadCase{"AeFurtherBlanksKept", "PATH   C:\\DOS\r\n", "PATH", true, "  C:\\DOS"},
+        ReadCase{"AePrompt", "PROMPT $p $g\r\n", "PROMPT", true, "$p $g"},
+        ReadCase{"AeLineWithoutBlankPassedOver", "PATH=C:\\DOS\r\nPATH C:\\WIN\r\n", "PATH", true, "C:\\WIN"},
+        ReadCase{"AeTabIsNoSeparator", "PATH\tC:\\DOS\r\n", "PATH", true, ""}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(ReadNoValue, WhenTheFileCannotBeOpened) {
+  ScratchDir dir;
+  fs::create_directory(dir.root() / "CONFIG.SYS");
+  for (const std::string& file : {dir.Path("MISSING.SYS"), dir.Path("CONFIG.SYS"), std::string("Q:\\CONFIG.SYS")}) {
+    SCOPED_TRACE(file);
+    EXPECT_FALSE(ReadEntry(file, "LIBPATH").has_value());
+    EXPECT_FALSE(ReadAEEntry(file, "PATH").has_value());
+  }
+}
+
+// ---------------------------------------------------------------- rewriting
+
+enum class Kind { Delete, Write, Insert };
+
+struct Op {
+  Kind kind;
+  std::string token;
+  std::string stg;
+};
+
+std::string Apply(const Op& op, const std::string& file, const std::string& tmp) {
+  switch (op.kind) {
+    case Kind::Delete:
+      return DeleteEntry(file, tmp, op.token);
+    case Kind::Write:
+      return WriteEntry(file, tmp, op.token, op.stg);
+    case Kind::Insert:
+      return InsertEntry(file, tmp, op.token, op.stg);
+  }
+  return "bad op";
+}
+
+struct RewriteCase {
+  const char* name;
+  std::string before;
+  std::vector<Op> ops;
+  std::string after;
+};
+
+void PrintTo(const RewriteCase& c, std::ostream* os) { *os << c.name; }
+
+class RewriteTest : public ::testing::TestWithParam<RewriteCase> {};
+
+TEST_P(RewriteTest, LeavesTheNewTextInFileAndTmp) {
+  const RewriteCase& c = GetParam();
+  ScratchDir dir;
+  dir.Write("CONFIG.SYS", c.before);
+  for (const Op& op : c.ops) ASSERT_EQ(Apply(op, dir.Path("CONFIG.SYS"), dir.Path("~CONFIG.TMP")), "");
+  EXPECT_EQ(dir.Read("CONFIG.SYS"), c.after);
+  EXPECT_EQ(dir.Read("~CONFIG.TMP"), c.after);  // tmp stays, holding the last text
+  // No scratch copies of the replacement are left behind.
+  EXPECT_EQ(dir.Names(), (std::set<std::string>{"CONFIG.SYS", "~CONFIG.TMP"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, RewriteTest,
+    ::testing::Values(
+        RewriteCase{"LfLinesComeBackCrLf", "FILES=20\nBUFFERS=30\n", {{Kind::Delete, "LIBPATH", ""}},
+                    "FILES=20\r\nBUFFERS=30\r\n"},
+        RewriteCase{"TextAfterCtrlZGone", "FILES=20\r\n\x1aJUNK\r\n", {{Kind::Delete, "LIBPATH", ""}},
+                    "FILES=20\r\n"},
+        RewriteCase{"DeleteOnEmptyFile", "", {{Kind::Delete, "LIBPATH", ""}}, ""},
+        RewriteCase{"DeleteEveryMatch",
+                    "SET PATH=A\r\nFILES=1\r\nset path=B\r\nSET PATHX=C\r\nREM SET PATH=D\r\n",
+                    {{Kind::Delete, "SET PATH", ""}},
+                    "FILES=1\r\nREM SET PATH=D\r\n"},
+        RewriteCase{"DeleteLastLineWithoutEnd", "FILES=1\r\nLIBPATH=X", {{Kind::Delete, "LIBPATH", ""}},
+                    "FILES=1\r\n"},
+        RewriteCase{"CopiedLastLineKeepsLackingEnd", "FILES=20\r\nBUFFERS=30", {{Kind::Delete, "LIBPATH", ""}},
+                    "FILES=20\r\nBUFFERS=30"},
+        RewriteCase{"WriteAppends", "FILES=20\r\n", {{Kind::Write, "LIBPATH=", ".;C:\\OS2\\DLL;"}},
+                    "FILES=20\r\nLIBPATH=.;C:\\OS2\\DLL;\r\n"},
+        RewriteCase{"TwoAppendsTwoLines", "FILES=20\r\n",
+                    {{Kind::Write, "LIBPATH=", "A"}, {Kind::Write, "SET DPATH=", "B"}},
+                    "FILES=20\r\nLIBPATH=A\r\nSET DPATH=B\r\n"},
+        RewriteCase{"WriteOnEmptyFile", "", {{Kind::Write, "LIBPATH=", "A"}}, "LIBPATH=A\r\n"},
+        RewriteCase{"ReplacedTwiceInPlace", "set path=old\r\nFILES=1\r\nSET PATH=older\r\n",
+                    {{Kind::Write, "SET PATH=", "new"}},
+                    "SET PATH=new\r\nFILES=1\r\nSET PATH=new\r\n"},
+        RewriteCase{"BlankBeforeEqualsNotMatched", "SET PATH =C:\\\r\n", {{Kind::Write, "SET PATH=", "D:\\"}},
+                    "SET PATH =C:\\\r\nSET PATH=D:\\\r\n"},
+        RewriteCase{"AppendAfterLastLineWithoutEnd", "FILES=20\r\nBUFFERS=30", {{Kind::Write, "LIBPATH=", "X"}},
+                    "FILES=20\r\nBUFFERS=30\r\nLIBPATH=X\r\n"},
+        RewriteCase{"ReplaceLastLineWithoutEnd", "FILES=20\r\nLIBPATH=old", {{Kind::Write, "LIBPATH=", "new"}},
+                    "FILES=20\r\nLIBPATH=new\r\n"},
+        RewriteCase{"EmptyValueWritesKeywordAlone", "PATH C:\\DOS\r\nDOSKEY /INSERT\r\n",
+                    {{Kind::Write, "DOSKEY", ""}},
+                    "PATH C:\\DOS\r\nDOSKEY\r\n"},
+        RewriteCase{"InsertOnEmptyFile", "", {{Kind::Insert, "IFS=", "C:\\OS2\\HPFS.IFS"}},
+                    "IFS=C:\\OS2\\HPFS.IFS\r\n"},
+        RewriteCase{"InsertKeepsOldStatement", "IFS=OLD\nFILES=1",
+                    {{Kind::Insert, "IFS=", "NEW"}},
+                    "IFS=NEW\r\nIFS=OLD\r\nFILES=1"},
+        RewriteCase{"LongStatementReplacedWhole", "REM a\r\nSET PATH=" + kLong + "\r\nFILES=1\r\n",
+                    {{Kind::Write, "SET PATH=", "C:\\"}},
+                    "REM a\r\nSET PATH=C:\\\r\nFILES=1\r\n"},
+        RewriteCase{"LongStatementDeletedWhole", "REM a\r\nSET PATH=" + kLong + "\r\nFILES=1\r\n",
+                    {{Kind::Delete, "SET PATH", ""}},
+                    "REM a\r\nFILES=1\r\n"},
+        RewriteCase{"LongOtherLineKept", "REM " + kLong + "\nSET PATH=A\n", {{Kind::Delete, "SET PATH", ""}},
+                    "REM " + kLong + "\r\n"},
+        RewriteCase{"LongNewValueWrittenWhole", "SET PATH=A\r\n", {{Kind::Write, "SET PATH=", kLong}},
+                    "SET PATH=" + kLong + "\r\n"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// ---------------------------------------------------------------- failures
+
+class StoreFailure : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(dir.root().empty());
+    dir.Write("CONFIG.SYS", kBefore);
+  }
+  std::string File() const { return dir.Path("CONFIG.SYS"); }
+  std::string Tmp() const { return dir.Path("~CONFIG.TMP"); }
+
+  static constexpr const char* kBefore = "FILES=20\nLIBPATH=C:\\OS2\n";
+  ScratchDir dir;
+};
+
+struct FailCase {
+  Op op;
+  std::string message;
+};
+
+TEST_F(StoreFailure, MissingFileCreatesNothing) {
+  fs::remove(File());
+  for (const Op& op : {Op{Kind::Delete, "LIBPATH", ""}, Op{Kind::Write, "LIBPATH=", "X"}, Op{Kind::Insert, "IFS=", "X"}}) {
+    EXPECT_EQ(Apply(op, File(), Tmp()), "Error opening file for reading.");
+  }
+  EXPECT_TRUE(dir.Names().empty());
+}
+
+TEST_F(StoreFailure, DirectoryGivenAsFile) {
+  fs::remove(File());
+  fs::create_directory(File());
+  EXPECT_EQ(WriteEntry(File(), Tmp(), "LIBPATH=", "X"), "Error opening file for reading.");
+  EXPECT_FALSE(fs::exists(Tmp()));
+}
+
+TEST_F(StoreFailure, ReadOnlyFileStaysUnchangedAndTmpHoldsNewText) {
+  ASSERT_EQ(::chmod(File().c_str(), 0444), 0);
+  const std::vector<std::pair<FailCase, std::string>> cases = {
+      {{{Kind::Delete, "LIBPATH", ""}, "Error deleting entry from file."}, "FILES=20\r\n"},
+      {{{Kind::Write, "LIBPATH=", "X"}, "Error opening file for writing."}, "FILES=20\r\nLIBPATH=X\r\n"},
+      {{{Kind::Insert, "IFS=", "X"}, "Error opening file for writing."}, "IFS=X\r\nFILES=20\r\nLIBPATH=C:\\OS2\r\n"},
+  };
+  for (const auto& [c, tmpText] : cases) {
+    SCOPED_TRACE(c.message + " " + c.op.token);
+    EXPECT_EQ(Apply(c.op, File(), Tmp()), c.message);
+    EXPECT_EQ(dir.Read("CONFIG.SYS"), kBefore);
+    EXPECT_EQ(ModeOf(File()), 0444u);
+    EXPECT_EQ(dir.Read("~CONFIG.TMP"), tmpText);
+  }
+  EXPECT_EQ(dir.Names(), (std::set<std::string>{"CONFIG.SYS", "~CONFIG.TMP"}));
+}
+
+TEST_F(StoreFailure, TmpThatIsADirectory) {
+  fs::create_directory(Tmp());
+  EXPECT_EQ(DeleteEntry(File(), Tmp(), "LIBPATH"), "Error opening temp file for writing.");
+  EXPECT_EQ(dir.Read("CONFIG.SYS"), kBefore);
+  EXPECT_TRUE(fs::is_directory(Tmp()));
+}
+
+TEST_F(StoreFailure, TmpOnUnmappedDrive) {
+  EXPECT_EQ(WriteEntry(File(), "Q:\\~CONFIG.TMP", "LIBPATH=", "X"), "Error opening temp file for writing.");
+  EXPECT_EQ(dir.Read("CONFIG.SYS"), kBefore);
+  EXPECT_EQ(dir.Names(), std::set<std::string>{"CONFIG.SYS"});
+}
+
+TEST_F(StoreFailure, PlantedLinkAtTmpIsNotFollowed) {
+  dir.Write("victim", "precious\n");
+  fs::create_symlink(dir.Path("victim"), Tmp());
+  fs::create_symlink(dir.Path("nowhere"), dir.Path("dangling.tmp"));
+  for (const std::string& tmp : {Tmp(), dir.Path("dangling.tmp")}) {
+    SCOPED_TRACE(tmp);
+    EXPECT_EQ(WriteEntry(File(), tmp, "LIBPATH=", "X"), "Error opening temp file for writing.");
+    EXPECT_TRUE(fs::is_symlink(tmp));
+  }
+  EXPECT_EQ(dir.Read("victim"), "precious\n");
+  EXPECT_FALSE(fs::exists(dir.root() / "nowhere"));
+  EXPECT_EQ(dir.Read("CONFIG.SYS"), kBefore);
+}
+
+// /dev/full fails every write: the failing step decides the message.
+TEST_F(StoreFailure, TmpWhoseWritesFail) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  dir.Write("EMPTY.SYS", "");
+  const std::vector<std::pair<std::string, FailCase>> cases = {
+      {File(), {{Kind::Delete, "LIBPATH", ""}, "Error during write of Temp file."}},
+      {File(), {{Kind::Write, "LIBPATH=", "X"}, "Error during write of Temp file."}},
+      {File(), {{Kind::Write, "SET DPATH=", "X"}, "Error during write of Temp file."}},
+      // Nothing comes before the appended line, so writing it is the step that fails.
+      {dir.Path("EMPTY.SYS"), {{Kind::Write, "LIBPATH=", "X"}, "Error writing new entry to temp file."}},
+      {File(), {{Kind::Insert, "IFS=", "X"}, "Error during write of Temp file."}},
+      {dir.Path("EMPTY.SYS"), {{Kind::Insert, "IFS=", "X"}, "Error during write of Temp file."}},
+  };
+  for (const auto& [file, c] : cases) {
+    SCOPED_TRACE(file + " " + c.op.token);
+    EXPECT_EQ(Apply(c.op, file, "/dev/full"), c.message);
+  }
+  EXPECT_EQ(dir.Read("CONFIG.SYS"), kBefore);
+  EXPECT_EQ(dir.Read("EMPTY.SYS"), "");
+}
+
+// A tmp that takes every write and gives nothing back must not empty the file.
+TEST_F(StoreFailure, TmpThatSwallowsWrites) {
+  if (!fs::exists("/dev/null")) GTEST_SKIP() << "no /dev/null";
+  EXPECT_EQ(DeleteEntry(File(), "/dev/null", "LIBPATH"), "Error Opening temp file for reading.");
+  EXPECT_EQ(dir.Read("CONFIG.SYS"), kBefore);
+}
+
+// ---------------------------------------------------------------- how the file is replaced
+
+TEST_F(StoreFailure, LinkedFileKeepsItsLinkAndTargetGetsNewText) {
+  fs::create_directory(dir.root() / "real");
+  dir.Write("real/CONFIG.SYS", kBefore);
+  fs::remove(File());
+  fs::create_symlink("real/CONFIG.SYS", File());
+  ASSERT_EQ(WriteEntry(File(), Tmp(), "LIBPATH=", "D:\\"), "");
+  EXPECT_TRUE(fs::is_symlink(File()));
+  EXPECT_EQ(fs::read_symlink(File()), "real/CONFIG.SYS");
+  EXPECT_EQ(dir.Read("real/CONFIG.SYS"), "FILES=20\r\nLIBPATH=D:\\\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.root() / "real"), fs::directory_iterator()), 1);
+}
+
+TEST_F(StoreFailure, PermissionsAndOwnerKept) {
+  ASSERT_EQ(::chmod(File().c_str(), 0640), 0);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(File().c_str(), 4321, 4321), 0);
+  }
+  ASSERT_EQ(DeleteEntry(File(), Tmp(), "LIBPATH"), "");
+  EXPECT_EQ(dir.Read("CONFIG.SYS"), "FILES=20\r\n");
+  EXPECT_EQ(ModeOf(File()), 0640u);
+  if (root) {
+    struct stat st {};
+    ASSERT_EQ(::stat(File().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4321u);
+  }
+}
+
+// A second hard link must see the new text too, not keep the old one.
+TEST_F(StoreFailure, HardLinkedFileRewrittenForEveryName) {
+  fs::create_hard_link(File(), dir.Path("CONFIG.LNK"));
+  ASSERT_EQ(WriteEntry(File(), Tmp(), "LIBPATH=", "E:\\"), "");
+  EXPECT_EQ(dir.Read("CONFIG.SYS"), "FILES=20\r\nLIBPATH=E:\\\r\n");
+  EXPECT_EQ(dir.Read("CONFIG.LNK"), "FILES=20\r\nLIBPATH=E:\\\r\n");
+  EXPECT_TRUE(fs::equivalent(File(), dir.Path("CONFIG.LNK")));
+}
+
+// A file that is a mount point of its own cannot be renamed over (EBUSY):
+// it is rewritten in place instead, with no scratch copy left beside it.
+TEST_F(StoreFailure, BindMountedFileRewrittenInPlace) {
+  dir.Write("backing", kBefore);
+  if (::mount(dir.Path("backing").c_str(), File().c_str(), nullptr, MS_BIND, nullptr) != 0)
+    GTEST_SKIP() << "cannot bind-mount here";
+  struct Unmount {
+    std::string path;
+    ~Unmount() { ::umount(path.c_str()); }
+  } unmount{File()};
+  ASSERT_EQ(WriteEntry(File(), Tmp(), "LIBPATH=", "F:\\"), "");
+  EXPECT_EQ(dir.Read("backing"), "FILES=20\r\nLIBPATH=F:\\\r\n");
+  EXPECT_EQ(dir.Names(), (std::set<std::string>{"CONFIG.SYS", "backing", "~CONFIG.TMP"}));
+}
+
+// ---------------------------------------------------------------- OS/2 names
+
+TEST(StoreOs2Names, DriveAndCurrentDirectoryNamesReachTheHostFiles) {
+  ScratchDir drive, work;
+  CwdGuard cwd;
+  drive.Write("config.sys", "libpath=C:\\OS2\r\n");
+  SetDriveMap('C', drive.root());
+  fs::current_path(work.root());
+
+  EXPECT_EQ(ReadEntry("C:\\CONFIG.SYS", "LIBPATH"), "C:\\OS2");
+  ASSERT_EQ(WriteEntry("C:\\CONFIG.SYS", ".\\~CONFIG.TMP", "LIBPATH=", "D:\\"), "");
+  EXPECT_EQ(drive.Read("config.sys"), "LIBPATH=D:\\\r\n");
+  EXPECT_EQ(drive.Names(), std::set<std::string>{"config.sys"});
+  EXPECT_EQ(work.Read("~CONFIG.TMP"), "LIBPATH=D:\\\r\n");
+}
+
+TEST(StoreOs2Names, UnmappedDriveCreatesNothingAnywhere) {
+  ScratchDir work;
+  CwdGuard cwd;
+  fs::current_path(work.root());
+  EXPECT_FALSE(ReadEntry("Q:\\CONFIG.SYS", "LIBPATH").has_value());
+  EXPECT_EQ(DeleteEntry("Q:\\CONFIG.SYS", ".\\~CONFIG.TMP", "LIBPATH"), "Error opening file for reading.");
+  EXPECT_EQ(WriteEntry("Q:\\CONFIG.SYS", ".\\~CONFIG.TMP", "LIBPATH=", "X"), "Error opening file for reading.");
+  EXPECT_EQ(InsertEntry("Q:\\CONFIG.SYS", ".\\~CONFIG.TMP", "IFS=", "X"), "Error opening file for reading.");
+  EXPECT_TRUE(work.Names().empty());
+}
+
+}  // namespace

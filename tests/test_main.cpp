@@ -1,0 +1,12 @@
+// Tests run without a display: Qt's offscreen platform stands in for one.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char **argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  unsetenv("VISUAL");
+  unsetenv("EDITOR");
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
