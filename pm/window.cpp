@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -432,11 +433,33 @@ int g_argc = 1;
 char g_arg0[] = "qarn";
 char *g_argv[] = {g_arg0, nullptr};
 
+// Whether the X server named by DISPLAY answers: Qt would abort the process
+// when it does not, so ask first, through the library Qt itself would use.
+bool xServerAnswers() {
+  void *xcb = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+  if (!xcb) return true;  // let Qt decide
+  using Connect = void *(*)(const char *, int *);
+  using HasError = int (*)(void *);
+  using Disconnect = void (*)(void *);
+  auto connect = reinterpret_cast<Connect>(dlsym(xcb, "xcb_connect"));
+  auto hasError = reinterpret_cast<HasError>(dlsym(xcb, "xcb_connection_has_error"));
+  auto disconnect = reinterpret_cast<Disconnect>(dlsym(xcb, "xcb_disconnect"));
+  bool ok = true;
+  if (connect && hasError && disconnect) {
+    void *c = connect(nullptr, nullptr);
+    ok = c && hasError(c) == 0;
+    if (c) disconnect(c);
+  }
+  dlclose(xcb);
+  return ok;
+}
+
 bool displayAvailable() {
   QByteArray platform = qgetenv("QT_QPA_PLATFORM");
   if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland")) return true;
   if (platform.startsWith("wayland")) return !qgetenv("WAYLAND_DISPLAY").isEmpty();
-  return !qgetenv("DISPLAY").isEmpty() || !qgetenv("WAYLAND_DISPLAY").isEmpty();
+  if (!qgetenv("WAYLAND_DISPLAY").isEmpty() && platform.isEmpty()) return true;
+  return !qgetenv("DISPLAY").isEmpty() && xServerAnswers();
 }
 
 }  // namespace

@@ -308,3 +308,53 @@ TEST_F(QarnTest, KeysNeverMakeAPageVanish) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QarnTest, ControlsBehaveAsTheirKinds) {
+  Start({});
+  char text[32];
+  WinQueryWindowText(WinWindowFromID(hMainDlg, 990), sizeof text, text);
+  EXPECT_STREQ(text, "~Save");  // the mnemonic marker survives the trip through Qt
+  WinQueryWindowText(WinWindowFromID(hMainDlg, 995), sizeof text, text);
+  EXPECT_STREQ(text, "Undo ~all");
+  // A buffer that is too small gets what fits and a terminator.
+  EXPECT_EQ(WinQueryWindowText(WinWindowFromID(hMainDlg, 993), 3, text), 2);
+  EXPECT_STREQ(text, "E~");
+
+  // A disabled control takes no input.
+  EXPECT_FALSE(PmClickControl(hMainDlg, 992));
+  HWND field = WinWindowFromID(hPathPage, 3);
+  WinEnableWindow(field, FALSE);
+  PmTypeText(hPathPage, 3, "typed");
+  EXPECT_EQ(Field(hPathPage, 3), "");
+  WinEnableWindow(field, TRUE);
+  PmTypeText(hPathPage, 3, "typed");
+  EXPECT_EQ(Field(hPathPage, 3), "typed");
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(field, EM_QUERYTEXTLIMIT, 0, 0)), 260u);
+}
+
+TEST_F(QarnTest, OS2NamesFindTheFilesOnAMappedDrive) {
+  std::filesystem::create_directories(Path("disk"));
+  Write("disk/config.sys", "set path=C:\\OS2\r\nlibpath=.\r\nset dpath=C:\\\r\n");
+  Write("disk/autoexec.bat", "");
+  Start({"--drive", "C:=" + Path("disk").string()});
+  EXPECT_STREQ(szConfigFile, "C:\\CONFIG.SYS");
+  EXPECT_EQ(Field(hPathPage, 3), "C:\\OS2");
+  PmClickControl(hMainDlg, 990);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(Read("disk/config.sys"), "SET PATH=C:\\OS2\r\nLIBPATH=.\r\nSET DPATH=C:\\\r\n");
+  EXPECT_EQ(Read("~CONFIG.TMP"), "SET PATH=C:\\OS2\r\nLIBPATH=.\r\nSET DPATH=C:\\\r\n");
+}
+
+TEST_F(QarnTest, HelpLibraryThatCannotBeFoundGivesNoHelp) {
+  Start({});
+  HELPINIT init;
+  EXPECT_EQ(IPFInit(hab, &init, 1, "Qarnwell", "MISSING.HLP"), 0u);
+  EXPECT_EQ(init.cb, sizeof(HELPINIT));
+  EXPECT_EQ(init.phtHelpTable, 0xFFFF0001u);
+  EXPECT_EQ(IPFInit(hab, &init, 2, "Qarnwell", "QARN.HLP"), 0u);  // no help table 2
+  EXPECT_NE(IPFInit(hab, &init, 1, "Qarnwell", "QARN.HLP"), 0u);
+}
+
+}  // namespace
