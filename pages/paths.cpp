@@ -1,8 +1,6 @@
 // The Paths page: the program, library and data search paths of CONFIG.SYS.
 #include "pages/paths.h"
 
-#include <cstring>
-
 #include "app/globals.h"
 #include "app/help.h"
 #include "pages/page.h"
@@ -75,43 +73,30 @@ MRESULT PathSettingsPageOK(HWND hWnd, ULONG, MPARAM, MPARAM) {
   return 1;
 }
 
-MRESULT PathSettingsPageSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
+// Reads a field and writes its statement; false when the Save stops here.
+// A failure is told with `failText`, or with the store's own text.
+bool saveEntry(HWND hWnd, USHORT field, const char *blankText, const char *token, const char *failText) {
   char szBuf[300] = "";
-  std::string szErr;
-
-  WinQueryDlgItemText(hWnd, kPathField, sizeof szBuf, szBuf);
+  WinQueryDlgItemText(hWnd, field, sizeof szBuf, szBuf);
   if (!szBuf[0]) {
-    PageError(hWnd, "PATH setting cannot be blank. Press the Help button");
-    return 0;
+    PageError(hWnd, blankText);
+    return false;
   }
-  if (!WriteEntry(szConfigFile, szTmpFile, "SET PATH=", szBuf).empty()) {
-    PageError(hWnd, "Error writing the PATH settings to CONFIG.SYS file.");
-    return 0;
-  }
-
-  szBuf[0] = '\0';
-  WinQueryDlgItemText(hWnd, kLibPathField, sizeof szBuf, szBuf);
-  if (!szBuf[0]) {
-    PageError(hWnd, "LIBPATH setting cannot be blank. Press the Help button");
-    return 0;
-  }
-  szErr = WriteEntry(szConfigFile, szTmpFile, "LIBPATH=", szBuf);
+  std::string szErr = WriteEntry(szConfigFile, szTmpFile, token, szBuf);
   if (!szErr.empty()) {
-    PageError(hWnd, szErr.c_str());
-    return 0;
+    PageError(hWnd, failText ? failText : szErr.c_str());
+    return false;
   }
+  return true;
+}
 
-  szBuf[0] = '\0';
-  WinQueryDlgItemText(hWnd, kDPathField, sizeof szBuf, szBuf);
-  if (!szBuf[0]) {
-    PageError(hWnd, "DPATH setting cannot be blank. Press the Help button");
+MRESULT PathSettingsPageSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  if (!saveEntry(hWnd, kPathField, "PATH setting cannot be blank. Press the Help button", "SET PATH=",
+                 "Error writing the PATH settings to CONFIG.SYS file."))
     return 0;
-  }
-  szErr = WriteEntry(szConfigFile, szTmpFile, "SET DPATH=", szBuf);
-  if (!szErr.empty()) {
-    PageError(hWnd, szErr.c_str());
+  if (!saveEntry(hWnd, kLibPathField, "LIBPATH setting cannot be blank. Press the Help button", "LIBPATH=", nullptr))
     return 0;
-  }
+  saveEntry(hWnd, kDPathField, "DPATH setting cannot be blank. Press the Help button", "SET DPATH=", nullptr);
   return 0;
 }
 
