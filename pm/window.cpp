@@ -435,31 +435,45 @@ char *g_argv[] = {g_arg0, nullptr};
 
 // Whether the X server named by DISPLAY answers: Qt would abort the process
 // when it does not, so ask first, through the library Qt itself would use.
-bool xServerAnswers() {
-  void *xcb = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
-  if (!xcb) return true;  // let Qt decide
-  using Connect = void *(*)(const char *, int *);
-  using HasError = int (*)(void *);
-  using Disconnect = void (*)(void *);
-  auto connect = reinterpret_cast<Connect>(dlsym(xcb, "xcb_connect"));
-  auto hasError = reinterpret_cast<HasError>(dlsym(xcb, "xcb_connection_has_error"));
-  auto disconnect = reinterpret_cast<Disconnect>(dlsym(xcb, "xcb_disconnect"));
-  bool ok = true;
-  if (connect && hasError && disconnect) {
-    void *c = connect(nullptr, nullptr);
-    ok = c && hasError(c) == 0;
-    if (c) disconnect(c);
+// The probe's connection stays open until Qt has its own: an X server with
+// no other client resets when its last one leaves, and would turn Qt away.
+class XProbe {
+ public:
+  bool answers() {
+    xcb_ = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!xcb_) return true;  // let Qt decide
+    using Connect = void *(*)(const char *, int *);
+    using HasError = int (*)(void *);
+    auto connect = reinterpret_cast<Connect>(dlsym(xcb_, "xcb_connect"));
+    auto hasError = reinterpret_cast<HasError>(dlsym(xcb_, "xcb_connection_has_error"));
+    disconnect_ = reinterpret_cast<Disconnect>(dlsym(xcb_, "xcb_disconnect"));
+    if (!connect || !hasError || !disconnect_) return true;
+    connection_ = connect(nullptr, nullptr);
+    return connection_ && hasError(connection_) == 0;
   }
-  dlclose(xcb);
-  return ok;
+  ~XProbe() {
+    if (connection_ && disconnect_) disconnect_(connection_);
+    if (xcb_) dlclose(xcb_);
+  }
+
+ private:
+  using Disconnect = void (*)(void *);
+  void *xcb_ = nullptr;
+  void *connection_ = nullptr;
+  Disconnect disconnect_ = nullptr;
+};
+
+bool usesX() {
+  QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform.startsWith("xcb")) return true;
+  return platform.isEmpty() && qgetenv("WAYLAND_DISPLAY").isEmpty();
 }
 
-bool displayAvailable() {
+bool displayAvailable(XProbe &probe) {
   QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-  if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland")) return true;
   if (platform.startsWith("wayland")) return !qgetenv("WAYLAND_DISPLAY").isEmpty();
-  if (!qgetenv("WAYLAND_DISPLAY").isEmpty() && platform.isEmpty()) return true;
-  return !qgetenv("DISPLAY").isEmpty() && xServerAnswers();
+  if (!usesX()) return true;
+  return !qgetenv("DISPLAY").isEmpty() && probe.answers();
 }
 
 }  // namespace
@@ -473,7 +487,8 @@ HWND PmParentOf(HWND hwnd) {
 
 HAB WinInitialize(ULONG) {
   if (!qApp) {
-    if (!displayAvailable()) return 0;
+    XProbe probe;
+    if (!displayAvailable(probe)) return 0;
     new QApplication(g_argc, g_argv);
     QApplication::setApplicationName("Qarnwell");
     QApplication::setDesktopFileName("qarnwell");

@@ -11,15 +11,15 @@ cp "$examples/CONFIG.SYS" "$examples/AUTOEXEC.BAT" "$work/"
 cd "$work"
 rm -f "$out/qarn-main.png"
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-  "$1" CONFIG.SYS AUTOEXEC.BAT &
+  "$1" CONFIG.SYS AUTOEXEC.BAT 2>qarn.log &
   pid=$!
   wid=
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     wid=$(xdotool search --onlyvisible --name "^Qarnwell$" 2>/dev/null | head -n 1 || true)
     [ -n "$wid" ] && break
     sleep 0.1
   done
-  if [ -z "$wid" ]; then echo "the main window did not appear"; kill "$pid"; exit 1; fi
+  if [ -z "$wid" ]; then echo "the main window did not appear"; cat qarn.log; kill "$pid"; exit 1; fi
   sleep 1
   import -window "$wid" "$2/qarn-main.png"
   kill "$pid"
