@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "app/pmfuncs.h"
 #include "qarn_fixture.h"
 
 namespace {
@@ -213,6 +214,15 @@ TEST_F(EditorTest, EachEditButtonOpensTheFileBesideIt) {
   EXPECT_STREQ(szAEFile, "C:\\DOS\\AUTOEXEC.BAT");
   EXPECT_EQ(Arguments(), Path("DOS/AUTOEXEC.BAT").string() + "\n");  // drive C: is this folder
   SetField(hUserPage, 6, "AUTOEXEC.BAT");
+}
+
+TEST_F(EditorTest, StartSplitsTheProgramFromItsTrimmedArgument) {
+  StartWithFiles();
+  EXPECT_EQ(::Start("E.EXE  C:\\MY DIR\\CONFIG.SYS \t "), 1);
+  EXPECT_EQ(Arguments(), Path("MY DIR/CONFIG.SYS").string() + "\n");
+  std::filesystem::remove(Path("args.txt"));
+  EXPECT_EQ(::Start("E.EXE"), 1);
+  EXPECT_EQ(Arguments(), "");
 }
 
 TEST_F(EditorTest, EditorThatCannotStartIsReported) {
