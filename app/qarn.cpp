@@ -115,23 +115,23 @@ Options ParseArgs(int argc, char **argv) {
     } else if (!optionsDone && arg == "--version") {
       o.version = true;
     } else if (!optionsDone && (arg == "--drive" || arg.starts_with("--drive="))) {
-      std::string_view spec;
+      std::string_view mapping;
       if (arg == "--drive") {
         if (i + 1 >= argc) {
           o.error = "--drive needs X:=FOLDER";
           return o;
         }
-        spec = argv[++i];
+        mapping = argv[++i];
       } else {
-        spec = arg.substr(8);
+        mapping = arg.substr(8);
       }
-      if (spec.size() < 4 || !std::isalpha(static_cast<unsigned char>(spec[0])) || spec[1] != ':' ||
-          spec[2] != '=') {
-        o.error = "--drive takes X:=FOLDER, not \"" + std::string(spec) + "\"";
+      if (mapping.size() < 4 || !std::isalpha(static_cast<unsigned char>(mapping[0])) || mapping[1] != ':' ||
+          mapping[2] != '=') {
+        o.error = "--drive takes X:=FOLDER, not \"" + std::string(mapping) + "\"";
         return o;
       }
-      o.drives.emplace_back(static_cast<char>(std::toupper(static_cast<unsigned char>(spec[0]))),
-                            std::string(spec.substr(3)));
+      o.drives.emplace_back(static_cast<char>(std::toupper(static_cast<unsigned char>(mapping[0]))),
+                            std::string(mapping.substr(3)));
     } else if (!optionsDone && arg.size() > 1 && arg[0] == '-' && arg[1] == '-') {
       o.error = "unknown option " + std::string(arg);
       return o;
