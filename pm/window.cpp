@@ -275,8 +275,6 @@ MRESULT Notebook::message(ULONG msg, MPARAM mp1, MPARAM mp2) {
     case BKM_SETNOTEBOOKCOLORS: {
       QColor c = colorOf(static_cast<LONG>(LONGFROMMP(mp1)));
       if (LONGFROMMP(mp2) == BKA_BACKGROUNDPAGECOLORINDEX) {
-        for (auto &p : pages)
-          if (p.frame) p.frame->setStyleSheet({});
         QPalette pal = palette();
         pal.setColor(QPalette::Window, c);
         setPalette(pal);
@@ -356,15 +354,16 @@ class DialogFilter : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject *obj, QEvent *ev) override {
-    auto *widget = qobject_cast<QWidget *>(obj);
-    HWND h = handleOf(widget);
+    bool help = ev->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(ev)->key() == Qt::Key_F1;
+    if (ev->type() != QEvent::Close && !help) return false;
+    HWND h = handleOf(qobject_cast<QWidget *>(obj));
     if (!h) return false;
     if (ev->type() == QEvent::Close) {
       ev->ignore();
       WinSendMsg(h, WM_CLOSE, 0, 0);
       return true;
     }
-    if (ev->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(ev)->key() == Qt::Key_F1) {
+    if (help) {
       HWND focusHandle = 0;
       for (QWidget *f = QApplication::focusWidget(); f && !focusHandle; f = f->parentWidget()) focusHandle = handleOf(f);
       HWND top = h;
@@ -527,7 +526,6 @@ HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE, ULON
   QWidget *parentWidget = hwndParent == HWND_DESKTOP ? nullptr : widgetOf(hwndParent);
   if (hwndParent != HWND_DESKTOP && !parentWidget) return 0;
   auto *form = new QWidget(parentWidget);
-  if (!parentWidget) form->setAttribute(Qt::WA_DeleteOnClose, false);
   if (!QarnBuildDialog(idDlg, form)) {
     delete form;
     return 0;
