@@ -462,16 +462,12 @@ class XProbe {
   Disconnect disconnect_ = nullptr;
 };
 
-bool usesX() {
-  QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-  if (platform.startsWith("xcb")) return true;
-  return platform.isEmpty() && qgetenv("WAYLAND_DISPLAY").isEmpty();
-}
-
 bool displayAvailable(XProbe &probe) {
   QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-  if (platform.startsWith("wayland")) return !qgetenv("WAYLAND_DISPLAY").isEmpty();
-  if (!usesX()) return true;
+  bool wayland = !qgetenv("WAYLAND_DISPLAY").isEmpty();
+  if (platform.startsWith("wayland")) return wayland;
+  bool x = platform.startsWith("xcb") || (platform.isEmpty() && !wayland);
+  if (!x) return true;
   return !qgetenv("DISPLAY").isEmpty() && probe.answers();
 }
 
