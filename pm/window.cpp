@@ -447,8 +447,16 @@ class XProbe {
     auto hasError = reinterpret_cast<HasError>(dlsym(xcb_, "xcb_connection_has_error"));
     disconnect_ = reinterpret_cast<Disconnect>(dlsym(xcb_, "xcb_disconnect"));
     if (!connect || !hasError || !disconnect_) return true;
-    connection_ = connect(nullptr, nullptr);
-    return connection_ && hasError(connection_) == 0;
+    // A server that is resetting (its last client just left) turns a
+    // connection away for a moment; ask again before giving up.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      connection_ = connect(nullptr, nullptr);
+      if (connection_ && hasError(connection_) == 0) return true;
+      if (connection_) disconnect_(connection_);
+      connection_ = nullptr;
+      usleep(200 * 1000);
+    }
+    return false;
   }
   ~XProbe() {
     if (connection_ && disconnect_) disconnect_(connection_);
