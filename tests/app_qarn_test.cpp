@@ -32,11 +32,7 @@ class LocateFilesTest : public QarnTest, public ::testing::WithParamInterface<Lo
 TEST_P(LocateFilesTest, DecidesEachFileOnItsOwn) {
   const LocateCase &c = GetParam();
   if (c.profile) Write("QARN.INI", c.profile);
-  std::vector<std::string> words{"qarn"};
-  words.insert(words.end(), c.args.begin(), c.args.end());
-  std::vector<char *> argv;
-  for (auto &w : words) argv.push_back(w.data());
-  LocateFiles(ParseArgs(static_cast<int>(argv.size()), argv.data()));
+  LocateFiles(Parse(c.args));
   EXPECT_STREQ(szConfigFile, c.config);
   EXPECT_STREQ(szAEFile, c.autoexec);
 }
@@ -114,20 +110,14 @@ TEST(ParseArgs, Forms) {
       {{"--", "--drive"}, true, 1, 0},
   };
   for (const ArgsCase &c : cases) {
-    std::vector<std::string> words{"qarn"};
-    words.insert(words.end(), c.args.begin(), c.args.end());
-    std::vector<char *> argv;
-    for (auto &w : words) argv.push_back(w.data());
-    Options o = ParseArgs(static_cast<int>(argv.size()), argv.data());
+    Options o = Parse(c.args);
     std::string what = ::testing::PrintToString(c.args);
     EXPECT_EQ(o.error.empty(), c.ok) << what;
     if (!c.ok) continue;
     EXPECT_EQ(o.files.size(), c.files) << what;
     EXPECT_EQ(o.drives.size(), c.drives) << what;
   }
-  std::string d = "--drive=d:=/x";
-  char *argv[] = {d.data(), d.data()};
-  EXPECT_EQ(ParseArgs(2, argv).drives.at(0).first, 'D');
+  EXPECT_EQ(Parse({"--drive=d:=/x"}).drives.at(0).first, 'D');
 }
 
 // ---- The main window.
@@ -145,8 +135,7 @@ TEST_F(QarnTest, MainWindowTitleTabsAndWindowListEntry) {
   EXPECT_NE(entry.hwndIcon, 0u);
 
   std::vector<std::string> tabs;
-  for (ULONG id = LONGFROMMR(WinSendMsg(hNotebook, BKM_QUERYPAGEID, 0, MPFROM2SHORT(BKA_FIRST, 0))); id;
-       id = LONGFROMMR(WinSendMsg(hNotebook, BKM_QUERYPAGEID, id, MPFROM2SHORT(BKA_NEXT, 0)))) {
+  for (ULONG id : NotebookPages()) {
     char text[64];
     BOOKTEXT bt{text, sizeof text};
     WinSendMsg(hNotebook, BKM_QUERYTABTEXT, id, MPFROMP(&bt));
@@ -288,8 +277,7 @@ TEST_F(QarnTest, OkDestroysThePathsPageAndItNoLongerSaves) {
   EXPECT_EQ(WinSendMsg(hPathPage, WM_COMMAND, MPFROMSHORT(DID_OK), 0), 1u);
   EXPECT_FALSE(WinIsWindow(hab, hPathPage));
   EXPECT_EQ(LONGFROMMR(WinSendMsg(hNotebook, BKM_QUERYPAGECOUNT, 0, 0)), pages);  // the tab stays
-  ULONG first = LONGFROMMR(WinSendMsg(hNotebook, BKM_QUERYPAGEID, 0, MPFROM2SHORT(BKA_FIRST, 0)));
-  EXPECT_EQ(WinSendMsg(hNotebook, BKM_QUERYPAGEWINDOWHWND, first, 0), 0u);
+  EXPECT_EQ(WinSendMsg(hNotebook, BKM_QUERYPAGEWINDOWHWND, NotebookPages().at(0), 0), 0u);
   PmClickControl(hMainDlg, 990);
   EXPECT_EQ(Read("CONFIG.SYS"), kConfig);
 }
@@ -306,10 +294,6 @@ TEST_F(QarnTest, KeysNeverMakeAPageVanish) {
   PmClickControl(hMainDlg, 990);
   EXPECT_TRUE(boxes.empty());
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(QarnTest, ControlsBehaveAsTheirKinds) {
   Start({});

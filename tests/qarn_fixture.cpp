@@ -5,6 +5,22 @@
 #include <fstream>
 #include <sstream>
 
+Options Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "qarn");
+  std::vector<char *> argv;
+  for (std::string &w : args) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  return ParseArgs(static_cast<int>(args.size()), argv.data());
+}
+
+std::vector<ULONG> NotebookPages() {
+  std::vector<ULONG> ids;
+  for (ULONG id = LONGFROMMR(WinSendMsg(hNotebook, BKM_QUERYPAGEID, 0, MPFROM2SHORT(BKA_FIRST, 0))); id;
+       id = LONGFROMMR(WinSendMsg(hNotebook, BKM_QUERYPAGEID, id, MPFROM2SHORT(BKA_NEXT, 0))))
+    ids.push_back(id);
+  return ids;
+}
+
 void QarnTest::SetUp() {
   oldCwd = std::filesystem::current_path();
   std::string tmpl = (std::filesystem::temp_directory_path() / "qarn-test-XXXXXX").string();
@@ -32,12 +48,7 @@ void QarnTest::TearDown() {
 }
 
 void QarnTest::Start(std::initializer_list<std::string> args) {
-  std::vector<std::string> words{"qarn"};
-  words.insert(words.end(), args);
-  std::vector<char *> argv;
-  for (std::string &w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  Options options = ParseArgs(static_cast<int>(words.size()), argv.data());
+  Options options = Parse(args);
   ASSERT_TRUE(options.error.empty()) << options.error;
   LocateFiles(options);
   ASSERT_TRUE(StartUp());
@@ -74,8 +85,7 @@ void QarnTest::SetField(HWND page, ULONG id, const std::string &text) const {
 }
 
 void QarnTest::TurnTo(HWND page) const {
-  for (ULONG id = LONGFROMMR(WinSendMsg(hNotebook, BKM_QUERYPAGEID, 0, MPFROM2SHORT(BKA_FIRST, 0))); id;
-       id = LONGFROMMR(WinSendMsg(hNotebook, BKM_QUERYPAGEID, id, MPFROM2SHORT(BKA_NEXT, 0)))) {
+  for (ULONG id : NotebookPages()) {
     if (static_cast<HWND>(WinSendMsg(hNotebook, BKM_QUERYPAGEWINDOWHWND, id, 0)) == page) {
       WinSendMsg(hNotebook, BKM_TURNTOPAGE, id, 0);
       return;

@@ -23,6 +23,12 @@ struct ShownBox {
 
 constexpr ULONG kErrorStyle = MB_OK | MB_ERROR | MB_MOVEABLE;
 
+// The command line `qarn args...` as the program reads it.
+Options Parse(std::vector<std::string> args);
+
+// The notebook's page ids in tab order.
+std::vector<ULONG> NotebookPages();
+
 class QarnTest : public ::testing::Test {
  protected:
   void SetUp() override;
