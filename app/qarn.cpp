@@ -12,7 +12,15 @@
 #include "app/msgmap.h"
 #include "app/pmfuncs.h"
 #include "pages/about.h"
+#include "pages/dos.h"
+#include "pages/fat.h"
+#include "pages/hpfs.h"
 #include "pages/paths.h"
+#include "pages/shell.h"
+#include "pages/startup.h"
+#include "pages/swapfile.h"
+#include "pages/system.h"
+#include "pages/tasking.h"
 #include "pages/user.h"
 #include "pm/hostpath.h"
 #include "store/qarnfunc.h"
@@ -56,7 +64,15 @@ struct PageRow {
 };
 
 const PageRow kPages[] = {
+    {"Shell", ShellPage, &hShellPage},
+    {"Startup", StartupPage, &hStartupPage},
+    {"Task Settings", TaskingPage, &hTaskingPage},
     {"Paths", PathSettingsPage, &hPathPage},
+    {"System", SystemPage, &hSystemPage},
+    {"SwapFile", SwapFilePage, &hSwapFilePage},
+    {"FAT Cache", FATSettingsPage, &hFATCachePage},
+    {"HPFS Cache", HPFSSettingsPage, &hHPFSCachePage},
+    {"DOS Settings", DOSSettingsPage, &hDOSSettingsPage},
     {"User Settings", UserPage, &hUserPage},
     {"About", AboutPage, &hAboutPage},
 };

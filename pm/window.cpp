@@ -310,6 +310,8 @@ MRESULT controlMessage(Win &w, ULONG msg, MPARAM mp1, MPARAM) {
   }
   if (auto *b = qobject_cast<QAbstractButton *>(widget)) {
     if (msg == BM_SETCHECK) {
+      // Only this button changes: the program sets each one of a radio
+      // group itself, and may leave all of them unchecked.
       bool was = b->isChecked();
       b->setChecked(SHORT1FROMMP(mp1) != 0);
       return was ? 1 : 0;
@@ -331,7 +333,17 @@ void wireControl(HWND dlg, HWND ctl, QWidget *widget, ULONG id) {
       WinSendMsg(dlg, help ? WM_HELP : WM_COMMAND, MPFROMSHORT(static_cast<USHORT>(id)),
                  MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE));
     });
-  } else if (qobject_cast<QCheckBox *>(widget) || qobject_cast<QRadioButton *>(widget)) {
+  } else if (auto *radio = qobject_cast<QRadioButton *>(widget)) {
+    // Exclusive only under the user's hand: a click checks this one and
+    // unchecks its group (its siblings), as PM's auto radio buttons do.
+    radio->setAutoExclusive(false);
+    QObject::connect(radio, &QAbstractButton::clicked, [dlg, ctl, id, radio] {
+      radio->setChecked(true);
+      for (QRadioButton *other : radio->parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
+        if (other != radio) other->setChecked(false);
+      WinSendMsg(dlg, WM_CONTROL, MPFROM2SHORT(static_cast<USHORT>(id), BN_CLICKED), ctl);
+    });
+  } else if (qobject_cast<QCheckBox *>(widget)) {
     auto *b = qobject_cast<QAbstractButton *>(widget);
     QObject::connect(b, &QAbstractButton::clicked, [dlg, ctl, id] {
       WinSendMsg(dlg, WM_CONTROL, MPFROM2SHORT(static_cast<USHORT>(id), BN_CLICKED), ctl);

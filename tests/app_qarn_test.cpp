@@ -141,8 +141,8 @@ TEST_F(QarnTest, MainWindowTitleTabsAndWindowListEntry) {
     WinSendMsg(hNotebook, BKM_QUERYTABTEXT, id, MPFROMP(&bt));
     tabs.emplace_back(text);
   }
-  EXPECT_EQ(tabs, (std::vector<std::string>{"Paths", "User Settings", "About"}));
-  EXPECT_EQ(hShellPage, 0u);  // pages still to come
+  EXPECT_EQ(tabs, (std::vector<std::string>{"Shell", "Startup", "Task Settings", "Paths", "System", "SwapFile",
+                                            "FAT Cache", "HPFS Cache", "DOS Settings", "User Settings", "About"}));
 }
 
 TEST_F(QarnTest, MainWindowIsCentred) {
@@ -277,7 +277,7 @@ TEST_F(QarnTest, OkDestroysThePathsPageAndItNoLongerSaves) {
   EXPECT_EQ(WinSendMsg(hPathPage, WM_COMMAND, MPFROMSHORT(DID_OK), 0), 1u);
   EXPECT_FALSE(WinIsWindow(hab, hPathPage));
   EXPECT_EQ(LONGFROMMR(WinSendMsg(hNotebook, BKM_QUERYPAGECOUNT, 0, 0)), pages);  // the tab stays
-  EXPECT_EQ(WinSendMsg(hNotebook, BKM_QUERYPAGEWINDOWHWND, NotebookPages().at(0), 0), 0u);
+  EXPECT_EQ(WinSendMsg(hNotebook, BKM_QUERYPAGEWINDOWHWND, NotebookPages().at(3), 0), 0u);
   PmClickControl(hMainDlg, 990);
   EXPECT_EQ(Read("CONFIG.SYS"), kConfig);
 }

@@ -84,6 +84,20 @@ void QarnTest::SetField(HWND page, ULONG id, const std::string &text) const {
   WinSetDlgItemText(page, id, text);
 }
 
+bool QarnTest::Checked(HWND page, ULONG id) const {
+  return SHORT1FROMMP(WinSendDlgItemMsg(page, id, BM_QUERYCHECK, 0, 0)) != 0;
+}
+
+void QarnTest::SetCheck(HWND page, ULONG id, bool on) const {
+  WinSendDlgItemMsg(page, id, BM_SETCHECK, MPFROMSHORT(on ? 1 : 0), 0);
+}
+
+void QarnTest::Click(HWND page, ULONG id) const { EXPECT_TRUE(PmClickControl(page, id)) << "control " << id; }
+
+bool QarnTest::Enabled(HWND page, ULONG id) const { return WinIsWindowEnabled(WinWindowFromID(page, id)) != 0; }
+
+void QarnTest::MainSave() const { EXPECT_TRUE(PmClickControl(hMainDlg, 990)); }
+
 void QarnTest::TurnTo(HWND page) const {
   for (ULONG id : NotebookPages()) {
     if (static_cast<HWND>(WinSendMsg(hNotebook, BKM_QUERYPAGEWINDOWHWND, id, 0)) == page) {

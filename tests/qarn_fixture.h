@@ -42,14 +42,23 @@ class QarnTest : public ::testing::Test {
   void Write(const std::string &name, const std::string &bytes) const;
   std::string Read(const std::string &name) const;
 
+  // The text of any control of a page (field, label, button) by its id.
   std::string Field(HWND page, ULONG id) const;
   void SetField(HWND page, ULONG id, const std::string &text) const;
+  // Check boxes and radio buttons: their state, set by the program
+  // (BM_SETCHECK), or clicked as by the mouse.
+  bool Checked(HWND page, ULONG id) const;
+  void SetCheck(HWND page, ULONG id, bool on) const;
+  void Click(HWND page, ULONG id) const;
+  bool Enabled(HWND page, ULONG id) const;
+  // Presses the main window's Save.
+  void MainSave() const;
   // The notebook page a page window stands on, brought to the top.
   void TurnTo(HWND page) const;
 
   std::filesystem::path dir;
   std::filesystem::path oldCwd;
   std::vector<ShownBox> boxes;
-  std::deque<ULONG> answers;  // for questions; OK otherwise
+  std::deque<ULONG> answers;  // Yes/No questions take these in order, Yes when none is left; OK otherwise
   bool started = false;
 };

@@ -1,0 +1,7 @@
+// PLACEHOLDER: replaced when the page is built.
+#pragma once
+
+#include "pm/pm.h"
+
+HWND TaskingPage(HWND hNoteBk, const char *pTabText, ULONG pageID);
+MRESULT wpTaskingPage(HWND hWnd, ULONG msg, MPARAM mp1, MPARAM mp2);
