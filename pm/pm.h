@@ -191,6 +191,9 @@ struct STARTDATA {
 };
 constexpr APIRET NO_ERROR = 0;
 constexpr APIRET ERROR_FILE_NOT_FOUND = 2;
+constexpr APIRET ERROR_PATH_NOT_FOUND = 3;
+constexpr APIRET ERROR_INVALID_LEVEL = 124;
+constexpr APIRET ERROR_BUFFER_OVERFLOW = 111;
 constexpr APIRET ERROR_SMG_START_IN_BACKGROUND = 457;
 
 // Anchor block and message queue. WinInitialize gives 0 when no display
@@ -258,6 +261,18 @@ BOOL PrfWriteProfileString(HINI hini, std::string_view app, std::string_view key
 HWND WinCreateHelpInstance(HAB hab, HELPINIT *phinitHMInitStructure);
 BOOL WinDestroyHelpInstance(HWND hwndHelpInstance);
 BOOL WinAssociateHelpInstance(HWND hwndHelpInstance, HWND hwndApp);
+
+// Files: whether a path (an OS/2 name or a host path) names something that
+// exists, file or directory. NO_ERROR when it does.
+constexpr ULONG FIL_STANDARD = 1;
+struct FILESTATUS3 {
+  USHORT fdateCreation, ftimeCreation, fdateLastAccess, ftimeLastAccess, fdateLastWrite, ftimeLastWrite;
+  ULONG cbFile;
+  ULONG cbFileAlloc;
+  USHORT attrFile;
+};
+constexpr USHORT FILE_DIRECTORY = 0x0010;
+APIRET DosQueryPathInfo(std::string_view pszPathName, ULONG ulInfoLevel, void *pInfoBuf, ULONG cbInfoBuf);
 
 // Sessions: "E.EXE" is the user's text editor on this host.
 APIRET DosStartSession(const STARTDATA *psd, ULONG *pidSession, PID *ppid);

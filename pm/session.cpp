@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr APIRET ERROR_PATH_NOT_FOUND = 3;
-
 QStringList editorCommand() {
   if (const char *visual = std::getenv("VISUAL"); visual && *visual)
     return QProcess::splitCommand(QString::fromLocal8Bit(visual));

@@ -333,3 +333,51 @@ std::string InsertEntry(std::string_view file, std::string_view tmp, std::string
   for (const Line& line : SplitLines(*text)) AddLine(nt.text, line.text, line.hasEnd);
   return Rewrite(*host, tmp, nt, kInsertMessages);
 }
+
+std::optional<std::string> FindLine(std::string_view file, std::string_view token, const LineTest &pick) {
+  auto lines = LoadLines(file);
+  if (!lines) return std::nullopt;
+  std::string keyword = Keyword(token);
+  for (const Line& line : *lines)
+    if (Matches(line.text, keyword) && pick(line.text)) return line.text;
+  return std::string();
+}
+
+std::string ReplaceLine(std::string_view file, std::string_view tmp, std::string_view token, const LineTest &pick,
+                        std::string_view line) {
+  auto host = HostPath(file);
+  auto text = host ? LoadText(*host) : std::nullopt;
+  if (!text) return kOpenFileRead;
+  std::string keyword = Keyword(token);
+  bool found = false;
+  NewText nt;
+  std::vector<Line> lines = SplitLines(*text);
+  for (const Line& old : lines) {
+    if (!found && Matches(old.text, keyword) && pick(old.text)) {
+      found = true;
+      AddLine(nt.text, line, true);
+    } else {
+      AddLine(nt.text, old.text, old.hasEnd);
+    }
+  }
+  if (!found) {
+    nt.entryAt = nt.text.size();
+    if (!lines.empty() && !lines.back().hasEnd) nt.text += "\r\n";
+    AddLine(nt.text, line, true);
+  }
+  return Rewrite(*host, tmp, nt, kWriteMessages);
+}
+
+std::string DeleteLine(std::string_view file, std::string_view tmp, std::string_view token, const LineTest &pick) {
+  auto host = HostPath(file);
+  auto text = host ? LoadText(*host) : std::nullopt;
+  if (!text) return kOpenFileRead;
+  std::string keyword = Keyword(token);
+  bool found = false;
+  NewText nt;
+  for (const Line& old : SplitLines(*text)) {
+    if (!found && Matches(old.text, keyword) && pick(old.text)) found = true;
+    else AddLine(nt.text, old.text, old.hasEnd);
+  }
+  return Rewrite(*host, tmp, nt, kDeleteMessages);
+}

@@ -7,6 +7,7 @@
 // Paths may be OS/2 or host names (see pm/hostpath.h).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,3 +35,20 @@ std::string WriteEntry(std::string_view file, std::string_view tmp, std::string_
 // Puts token+stg in front of the first line.
 std::string InsertEntry(std::string_view file, std::string_view tmp, std::string_view token,
                         std::string_view stg);
+
+// One statement among several with the same keyword (several IFS= lines, a
+// RUN= line for one program): the first line that begins with `token` and
+// whose whole text `pick` accepts.
+using LineTest = std::function<bool(std::string_view line)>;
+
+// That line, whole (without its line end); "" when none; no value when
+// `file` cannot be opened.
+std::optional<std::string> FindLine(std::string_view file, std::string_view token, const LineTest &pick);
+
+// Replaces that one line by `line`, or appends `line` when there is none;
+// every other line stays as it is.
+std::string ReplaceLine(std::string_view file, std::string_view tmp, std::string_view token, const LineTest &pick,
+                        std::string_view line);
+
+// Drops that one line.
+std::string DeleteLine(std::string_view file, std::string_view tmp, std::string_view token, const LineTest &pick);
