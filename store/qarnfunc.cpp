@@ -23,6 +23,9 @@ constexpr const char* kOpenFileRead = "Error opening file for reading.";
 constexpr const char* kOpenTmpWrite = "Error opening temp file for writing.";
 constexpr const char* kWriteTmp = "Error during write of Temp file.";
 constexpr const char* kOpenTmpRead = "Error Opening temp file for reading.";
+// Our own last line of defence: a line break or Ctrl-Z in a statement would
+// add lines to the file or end its text early.
+constexpr const char* kBadText = "The new entry holds a line break, Ctrl-Z or NUL character; nothing was written.";
 
 // The messages that differ between the three rewrites.
 struct Messages {
@@ -69,6 +72,16 @@ struct NewText {
   std::size_t entryAt = std::string::npos;
 };
 
+// A file as the rewrites see it: the text up to the first Ctrl-Z, and the
+// Ctrl-Z with everything behind it, which goes back unchanged after the text.
+struct Source {
+  fs::path host;
+  std::string text;
+  std::string tail;
+};
+
+bool CleanText(std::string_view s) { return s.find_first_of(std::string_view("\r\n\x1a\0", 4)) == std::string_view::npos; }
+
 std::string Keyword(std::string_view token) {
   std::size_t end = std::min({token.find('\0'), token.size(), kKeywordMax});
   return std::string(token.substr(0, end));
@@ -111,22 +124,32 @@ std::optional<std::string> ReadAll(int fd, std::size_t limit) {
 }
 
 // The text of an ordinary file as the store sees it: carriage returns
-// dropped, nothing from the first Ctrl-Z on. Directories, devices and pipes
-// count as files that cannot be opened (a pipe would block forever).
-std::optional<std::string> LoadText(const fs::path& path) {
+// dropped, the first Ctrl-Z ending it; what stands from that Ctrl-Z on is
+// kept aside in `tail`. Directories, devices and pipes count as files that
+// cannot be opened (a pipe would block forever).
+std::optional<std::string> LoadText(const fs::path& path, std::string* tail = nullptr) {
   Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) return std::nullopt;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   auto raw = ReadAll(fd.get(), std::string::npos);
   if (!raw) return std::nullopt;
-  std::string text;
-  text.reserve(raw->size());
-  for (char c : *raw) {
-    if (c == '\x1a') break;
-    if (c != '\r') text += c;
-  }
-  return text;
+  std::size_t end = raw->find('\x1a');
+  if (tail) *tail = end == std::string::npos ? std::string() : raw->substr(end);
+  if (end != std::string::npos) raw->resize(end);
+  std::erase(*raw, '\r');
+  return raw;
+}
+
+std::optional<Source> LoadSource(std::string_view file) {
+  auto host = HostPath(file);
+  if (!host) return std::nullopt;
+  Source s;
+  s.host = *host;
+  auto text = LoadText(s.host, &s.tail);
+  if (!text) return std::nullopt;
+  s.text = std::move(*text);
+  return s;
 }
 
 std::vector<Line> SplitLines(const std::string& text) {
@@ -171,9 +194,11 @@ void AddLine(std::string& out, std::string_view text, bool hasEnd) {
 
 // Writes the new text to tmp. A symbolic link planted at tmp is refused
 // rather than followed, so the rewrite cannot be turned onto another file.
-std::string WriteTmp(const fs::path& tmp, const NewText& nt, const Messages& m) {
-  Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+// The copy is no more open to group and others than the file itself.
+std::string WriteTmp(const fs::path& tmp, mode_t fileMode, const NewText& nt, const Messages& m) {
+  Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (fd.get() < 0) return kOpenTmpWrite;
+  if (::fchmod(fd.get(), (fileMode & 0066) | 0600) != 0) return kOpenTmpWrite;
   std::size_t done = 0;
   bool ok = WriteAll(fd.get(), nt.text, done);
   if (ok && !fd.Close()) {
@@ -217,8 +242,14 @@ Outcome ReplaceBySibling(const fs::path& target, const struct stat& st, const st
     ::unlink(name.c_str());
     return Outcome::WriteFailed;
   }
+  // Only root may give a file away. A file that would change hands is
+  // rewritten in place instead, so it keeps its owner.
   if (::fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
-    // Only root may give a file away; otherwise the new file stays ours.
+    struct stat mine {};
+    if (::fstat(fd.get(), &mine) != 0 || mine.st_uid != st.st_uid || mine.st_gid != st.st_gid) {
+      ::unlink(name.c_str());
+      return Outcome::NotPossible;
+    }
   }
   if (::fchmod(fd.get(), st.st_mode & 07777) != 0) {
     ::unlink(name.c_str());
@@ -236,6 +267,30 @@ Outcome ReplaceBySibling(const fs::path& target, const struct stat& st, const st
   Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dirFd.get() >= 0) ::fsync(dirFd.get());  // make the rename itself durable; best effort
   return Outcome::Done;
+}
+
+// Overwrites the file where it stands. The space for the new text is
+// reserved before the old text is touched, so a full disk fails here with
+// the file still whole.
+std::string RewriteInPlace(const fs::path& target, const struct stat& st, const std::string& data, const Messages& m) {
+  Fd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+  if (fd.get() < 0) return m.openFileWrite;
+  auto oldSize = static_cast<off_t>(st.st_size);
+  auto newSize = static_cast<off_t>(data.size());
+  if (newSize > 0) {
+    int rc = ::posix_fallocate(fd.get(), 0, newSize);
+    if (rc != 0) {
+      if (::ftruncate(fd.get(), oldSize) != 0) {
+        // Nothing more to try: the old text itself was not touched.
+      }
+      return m.writeFile;
+    }
+  }
+  std::size_t done = 0;
+  if (!WriteAll(fd.get(), data, done) || (newSize < oldSize && ::ftruncate(fd.get(), newSize) != 0) ||
+      ::fsync(fd.get()) != 0 || !fd.Close())
+    return m.writeFile;
+  return {};
 }
 
 // Puts the new text into `file` and gives the message of the step that
@@ -259,21 +314,20 @@ std::string CopyBack(const fs::path& file, const std::string& data, const Messag
     if (outcome == Outcome::WriteFailed) return m.writeFile;
   }
 
-  Fd fd(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-  if (fd.get() < 0) return m.openFileWrite;
-  std::size_t done = 0;
-  if (!WriteAll(fd.get(), data, done) || ::fsync(fd.get()) != 0 || !fd.Close()) return m.writeFile;
-  return {};
+  return RewriteInPlace(target, st, data, m);
 }
 
-std::string Rewrite(const fs::path& file, std::string_view tmp, const NewText& nt, const Messages& m) {
+std::string Rewrite(const Source& src, std::string_view tmp, NewText nt, const Messages& m) {
   auto tmpHost = HostPath(tmp);
   if (!tmpHost) return kOpenTmpWrite;
-  std::string failed = WriteTmp(*tmpHost, nt, m);
+  nt.text += src.tail;
+  struct stat st {};
+  mode_t fileMode = ::stat(src.host.c_str(), &st) == 0 ? st.st_mode : 0600;
+  std::string failed = WriteTmp(*tmpHost, fileMode, nt, m);
   if (!failed.empty()) return failed;
   auto data = ReadTmp(*tmpHost, nt.text);
   if (!data) return kOpenTmpRead;
-  return CopyBack(file, *data, m);
+  return CopyBack(src.host, *data, m);
 }
 
 }  // namespace
@@ -287,27 +341,31 @@ std::optional<std::string> ReadAEEntry(std::string_view file, std::string_view t
 }
 
 std::string DeleteEntry(std::string_view file, std::string_view tmp, std::string_view token) {
-  auto host = HostPath(file);
-  auto text = host ? LoadText(*host) : std::nullopt;
-  if (!text) return kOpenFileRead;
+  if (!CleanText(token)) return kBadText;
+  auto src = LoadSource(file);
+  if (!src) return kOpenFileRead;
   std::string keyword = Keyword(token);
   NewText nt;
-  for (const Line& line : SplitLines(*text))
+  for (const Line& line : SplitLines(src->text))
     if (!Matches(line.text, keyword)) AddLine(nt.text, line.text, line.hasEnd);
-  return Rewrite(*host, tmp, nt, kDeleteMessages);
+  return Rewrite(*src, tmp, nt, kDeleteMessages);
 }
 
-std::string WriteEntry(std::string_view file, std::string_view tmp, std::string_view token, std::string_view stg) {
-  auto host = HostPath(file);
-  auto text = host ? LoadText(*host) : std::nullopt;
-  if (!text) return kOpenFileRead;
+namespace {
+
+// Replaces the lines `pick` chooses among those that begin with `token` by
+// `entry`; appends `entry` when it chose none.
+std::string ReplaceLines(std::string_view file, std::string_view tmp, std::string_view token, bool firstOnly,
+                         const LineTest& pick, std::string_view entry) {
+  if (!CleanText(token) || !CleanText(entry)) return kBadText;
+  auto src = LoadSource(file);
+  if (!src) return kOpenFileRead;
   std::string keyword = Keyword(token);
-  std::string entry = std::string(token) + std::string(stg);
   bool noentry = true;
   NewText nt;
-  std::vector<Line> lines = SplitLines(*text);
+  std::vector<Line> lines = SplitLines(src->text);
   for (const Line& line : lines) {
-    if (Matches(line.text, keyword)) {
+    if ((noentry || !firstOnly) && Matches(line.text, keyword) && (!pick || pick(line.text))) {
       noentry = false;
       AddLine(nt.text, entry, true);
     } else {
@@ -321,17 +379,23 @@ std::string WriteEntry(std::string_view file, std::string_view tmp, std::string_
     if (!lines.empty() && !lines.back().hasEnd) nt.text += "\r\n";
     AddLine(nt.text, entry, true);
   }
-  return Rewrite(*host, tmp, nt, kWriteMessages);
+  return Rewrite(*src, tmp, nt, kWriteMessages);
+}
+
+}  // namespace
+
+std::string WriteEntry(std::string_view file, std::string_view tmp, std::string_view token, std::string_view stg) {
+  return ReplaceLines(file, tmp, token, false, nullptr, std::string(token) + std::string(stg));
 }
 
 std::string InsertEntry(std::string_view file, std::string_view tmp, std::string_view token, std::string_view stg) {
-  auto host = HostPath(file);
-  auto text = host ? LoadText(*host) : std::nullopt;
-  if (!text) return kOpenFileRead;
+  if (!CleanText(token) || !CleanText(stg)) return kBadText;
+  auto src = LoadSource(file);
+  if (!src) return kOpenFileRead;
   NewText nt;
   AddLine(nt.text, std::string(token) + std::string(stg), true);
-  for (const Line& line : SplitLines(*text)) AddLine(nt.text, line.text, line.hasEnd);
-  return Rewrite(*host, tmp, nt, kInsertMessages);
+  for (const Line& line : SplitLines(src->text)) AddLine(nt.text, line.text, line.hasEnd);
+  return Rewrite(*src, tmp, nt, kInsertMessages);
 }
 
 std::optional<std::string> FindLine(std::string_view file, std::string_view token, const LineTest &pick) {
@@ -345,39 +409,19 @@ std::optional<std::string> FindLine(std::string_view file, std::string_view toke
 
 std::string ReplaceLine(std::string_view file, std::string_view tmp, std::string_view token, const LineTest &pick,
                         std::string_view line) {
-  auto host = HostPath(file);
-  auto text = host ? LoadText(*host) : std::nullopt;
-  if (!text) return kOpenFileRead;
-  std::string keyword = Keyword(token);
-  bool found = false;
-  NewText nt;
-  std::vector<Line> lines = SplitLines(*text);
-  for (const Line& old : lines) {
-    if (!found && Matches(old.text, keyword) && pick(old.text)) {
-      found = true;
-      AddLine(nt.text, line, true);
-    } else {
-      AddLine(nt.text, old.text, old.hasEnd);
-    }
-  }
-  if (!found) {
-    nt.entryAt = nt.text.size();
-    if (!lines.empty() && !lines.back().hasEnd) nt.text += "\r\n";
-    AddLine(nt.text, line, true);
-  }
-  return Rewrite(*host, tmp, nt, kWriteMessages);
+  return ReplaceLines(file, tmp, token, true, pick, line);
 }
 
 std::string DeleteLine(std::string_view file, std::string_view tmp, std::string_view token, const LineTest &pick) {
-  auto host = HostPath(file);
-  auto text = host ? LoadText(*host) : std::nullopt;
-  if (!text) return kOpenFileRead;
+  if (!CleanText(token)) return kBadText;
+  auto src = LoadSource(file);
+  if (!src) return kOpenFileRead;
   std::string keyword = Keyword(token);
   bool found = false;
   NewText nt;
-  for (const Line& old : SplitLines(*text)) {
+  for (const Line& old : SplitLines(src->text)) {
     if (!found && Matches(old.text, keyword) && pick(old.text)) found = true;
     else AddLine(nt.text, old.text, old.hasEnd);
   }
-  return Rewrite(*host, tmp, nt, kDeleteMessages);
+  return Rewrite(*src, tmp, nt, kDeleteMessages);
 }

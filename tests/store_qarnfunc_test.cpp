@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -193,8 +194,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RewriteCase{"LfLinesComeBackCrLf", "FILES=20\nBUFFERS=30\n", {{Kind::Delete, "LIBPATH", ""}},
                     "FILES=20\r\nBUFFERS=30\r\n"},
-        RewriteCase{"TextAfterCtrlZGone", "FILES=20\r\n\x1aJUNK\r\n", {{Kind::Delete, "LIBPATH", ""}},
-                    "FILES=20\r\n"},
+        // What follows a Ctrl-Z is not seen, but it goes back whole behind the new text.
+        RewriteCase{"CtrlZTailKeptOnReplace", "A=1\r\n\x1a JUNK\r\nA=9\n\x1a\xff", {{Kind::Write, "A=", "2"}},
+                    "A=2\r\n\x1a JUNK\r\nA=9\n\x1a\xff"},
+        RewriteCase{"CtrlZTailKeptOnAppend", "A=1\r\n\x1a", {{Kind::Write, "B=", "1"}}, "A=1\r\nB=1\r\n\x1a"},
+        RewriteCase{"CtrlZTailKeptOnAppendAfterLineWithoutEnd", "A=1\x1aJUNK", {{Kind::Write, "B=", "1"}},
+                    "A=1\r\nB=1\r\n\x1aJUNK"},
+        RewriteCase{"CtrlZTailKeptOnDelete", "FILES=20\r\nLIBPATH=X\r\n\x1aLIBPATH=Y\r\n",
+                    {{Kind::Delete, "LIBPATH", ""}}, "FILES=20\r\n\x1aLIBPATH=Y\r\n"},
+        RewriteCase{"CtrlZTailKeptOnInsert", "A=1\n\x1a\x00\x01", {{Kind::Insert, "IFS=", "X"}},
+                    std::string("IFS=X\r\nA=1\r\n\x1a\x00\x01", 15)},
         RewriteCase{"DeleteOnEmptyFile", "", {{Kind::Delete, "LIBPATH", ""}}, ""},
         RewriteCase{"DeleteEveryMatch",
                     "SET PATH=A\r\nFILES=1\r\nset path=B\r\nSET PATHX=C\r\nREM SET PATH=D\r\n",
@@ -239,6 +248,28 @@ INSTANTIATE_TEST_SUITE_P(
                     "SET PATH=" + kLong + "\r\n"}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// ---------------------------------------------------------------- one line among several
+
+TEST(OneLine, OnlyThePickedLineChanges) {
+  ScratchDir dir;
+  const std::string before = "IFS=C:\\OS2\\JFS.IFS\r\nifs=c:\\os2\\hpfs.ifs /C:1\r\nIFS=C:\\OS2\\HPFS.IFS /C:2\r\n";
+  dir.Write("CONFIG.SYS", before);
+  auto hpfs = [](std::string_view line) { return line.find("hpfs") != std::string_view::npos; };
+  auto none = [](std::string_view) { return false; };
+  std::string file = dir.Path("CONFIG.SYS"), tmp = dir.Path("~CONFIG.TMP");
+  EXPECT_EQ(FindLine(file, "IFS", hpfs), "ifs=c:\\os2\\hpfs.ifs /C:1");
+  EXPECT_EQ(FindLine(file, "IFS", none), "");
+  EXPECT_FALSE(FindLine(dir.Path("MISSING"), "IFS", hpfs).has_value());
+
+  ASSERT_EQ(ReplaceLine(file, tmp, "IFS", hpfs, "IFS=NEW"), "");
+  EXPECT_EQ(dir.Read("CONFIG.SYS"), "IFS=C:\\OS2\\JFS.IFS\r\nIFS=NEW\r\nIFS=C:\\OS2\\HPFS.IFS /C:2\r\n");
+  ASSERT_EQ(ReplaceLine(file, tmp, "RUN", none, "RUN=X"), "");  // none picked: appended
+  EXPECT_EQ(dir.Read("CONFIG.SYS"), "IFS=C:\\OS2\\JFS.IFS\r\nIFS=NEW\r\nIFS=C:\\OS2\\HPFS.IFS /C:2\r\nRUN=X\r\n");
+  dir.Write("CONFIG.SYS", before);
+  ASSERT_EQ(DeleteLine(file, tmp, "IFS", hpfs), "");
+  EXPECT_EQ(dir.Read("CONFIG.SYS"), "IFS=C:\\OS2\\JFS.IFS\r\nIFS=C:\\OS2\\HPFS.IFS /C:2\r\n");
+}
+
 // ---------------------------------------------------------------- failures
 
 class StoreFailure : public ::testing::Test {
@@ -258,6 +289,99 @@ struct FailCase {
   Op op;
   std::string message;
 };
+
+// A line break, Ctrl-Z or NUL in a keyword or value would add a statement
+// or end the text: refused before anything is read or written.
+TEST_F(StoreFailure, LineBreaksAndCtrlZAreRefused) {
+  const std::string bad[] = {"C:\\OS2\r\nDEVICE=EVIL.SYS", "A\nB", "A\rB", "A\x1a", std::string("A\0B", 3)};
+  const std::string refused = "The new entry holds a line break, Ctrl-Z or NUL character; nothing was written.";
+  auto pick = [](std::string_view) { return true; };
+  for (const std::string& s : bad) {
+    SCOPED_TRACE(::testing::PrintToString(s));
+    EXPECT_EQ(WriteEntry(File(), Tmp(), "SET PATH=", s), refused);
+    EXPECT_EQ(WriteEntry(File(), Tmp(), s + "=", "x"), refused);
+    EXPECT_EQ(InsertEntry(File(), Tmp(), "IFS=", s), refused);
+    EXPECT_EQ(DeleteEntry(File(), Tmp(), s), refused);
+    EXPECT_EQ(ReplaceLine(File(), Tmp(), "RUN", pick, "RUN=" + s), refused);
+    EXPECT_EQ(DeleteLine(File(), Tmp(), s, pick), refused);
+  }
+  EXPECT_EQ(dir.Read("CONFIG.SYS"), kBefore);
+  EXPECT_FALSE(fs::exists(Tmp()));
+}
+
+// The temporary copy holds the same text: it must not let others read
+// what the file keeps from them, even when an older copy was more open.
+TEST_F(StoreFailure, TmpIsNoMoreOpenThanTheFile) {
+  const struct {
+    mode_t file, oldTmp, tmp;
+  } cases[] = {{0600, 0, 0600}, {0640, 0666, 0640}, {0644, 0600, 0644}, {0666, 0644, 0666}, {0604, 0666, 0604}};
+  for (auto c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::remove(Tmp());
+    if (c.oldTmp) {
+      dir.Write("~CONFIG.TMP", "old");
+      ::chmod(Tmp().c_str(), c.oldTmp);
+    }
+    ::chmod(File().c_str(), c.file);
+    ASSERT_EQ(WriteEntry(File(), Tmp(), "FILES=", "30"), "");
+    EXPECT_EQ(ModeOf(Tmp()), c.tmp);
+    EXPECT_EQ(ModeOf(File()), c.file);
+  }
+}
+
+// Someone else's file that we may write (a shared disk image) keeps its
+// owner: it is rewritten in place rather than replaced by a file of ours.
+TEST_F(StoreFailure, FileOfAnotherOwnerKeepsItsOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to set up a file of another owner";
+  ::chmod(dir.root().c_str(), 0777);
+  ::chmod(File().c_str(), 0666);
+  ASSERT_EQ(::chown(File().c_str(), 0, 0), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+    ::_exit(WriteEntry(File(), Tmp(), "FILES=", "30").empty() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  struct stat st {};
+  ASSERT_EQ(::stat(File().c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(st.st_gid, 0u);
+  EXPECT_EQ(dir.Read("CONFIG.SYS"), "FILES=30\r\nLIBPATH=C:\\OS2\r\n");
+}
+
+// A rewrite in place (here for a hard-linked file) on a full disk fails
+// before the old text is touched, and succeeds once there is room.
+TEST_F(StoreFailure, InPlaceRewriteOnAFullDiskLeavesTheFileWhole) {
+  fs::path mnt = dir.root() / "small";
+  fs::create_directory(mnt);
+  if (::mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "cannot mount a small tmpfs here";
+  struct Unmount {
+    std::string path;
+    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmount{mnt.string()};
+  const std::string before(8000, 'x');
+  const std::string text = "REM " + before + "\r\nFILES=20\r\n";
+  std::string file = (mnt / "CONFIG.SYS").string();
+  { std::ofstream(file, std::ios::binary) << text; }
+  ASSERT_EQ(::link(file.c_str(), (mnt / "CONFIG.LNK").c_str()), 0);
+  // Fill the disk with all but a little room.
+  std::string filler = (mnt / "FILLER").string();
+  {
+    std::ofstream out(filler, std::ios::binary);
+    std::string block(4096, 'f');
+    while (out.write(block.data(), static_cast<std::streamsize>(block.size())) && out.flush()) {
+    }
+  }
+  EXPECT_EQ(WriteEntry(file, Tmp(), "SET PATH=", std::string(20000, 'p')), "Error writing entry to file.");
+  EXPECT_EQ(ScratchDir::ReadPath(file), text);
+  fs::remove(filler);
+  ASSERT_EQ(WriteEntry(file, Tmp(), "SET PATH=", std::string(20000, 'p')), "");
+  EXPECT_EQ(ScratchDir::ReadPath(mnt / "CONFIG.LNK"), text + "SET PATH=" + std::string(20000, 'p') + "\r\n");
+}
 
 TEST_F(StoreFailure, MissingFileCreatesNothing) {
   fs::remove(File());
