@@ -1,4 +1,5 @@
-// PLACEHOLDER: replaced when the page is built.
+// The DOS settings page: FILES, RMSIZE, DOS and BREAK of CONFIG.SYS; PATH,
+// PROMPT, SET DELDIR and DOSKEY of AUTOEXEC.BAT.
 #pragma once
 
 #include "pm/pm.h"

@@ -1,4 +1,5 @@
-// PLACEHOLDER: replaced when the page is built.
+// The System page: BUFFERS, SET PROMPT, PROTECTONLY, PRIORITY_DISK_IO,
+// SET KEYS and SET DELDIR of CONFIG.SYS.
 #pragma once
 
 #include "pm/pm.h"

@@ -1,4 +1,4 @@
-// PLACEHOLDER: replaced when the page is built.
+// The Tasking page: MAXWAIT, TIMESLICE, THREADS and PRIORITY of CONFIG.SYS.
 #pragma once
 
 #include "pm/pm.h"

@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "A=1\r\nB=1\r\n\x1aJUNK"},
         RewriteCase{"CtrlZTailKeptOnDelete", "FILES=20\r\nLIBPATH=X\r\n\x1aLIBPATH=Y\r\n",
                     {{Kind::Delete, "LIBPATH", ""}}, "FILES=20\r\n\x1aLIBPATH=Y\r\n"},
-        RewriteCase{"CtrlZTailKeptOnInsert", "A=1\n\x1a\x00\x01", {{Kind::Insert, "IFS=", "X"}},
+        RewriteCase{"CtrlZTailKeptOnInsert", std::string("A=1\n\x1a\x00\x01", 7), {{Kind::Insert, "IFS=", "X"}},
                     std::string("IFS=X\r\nA=1\r\n\x1a\x00\x01", 15)},
         RewriteCase{"DeleteOnEmptyFile", "", {{Kind::Delete, "LIBPATH", ""}}, ""},
         RewriteCase{"DeleteEveryMatch",
