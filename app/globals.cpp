@@ -14,6 +14,8 @@ const char szAETmpFile[] = ".\\~AUTOEXE.TMP";
 const char szBakFile[] = ".\\CONFIG.SAV";
 const char szAEBakFile[] = ".\\AUTOEXEC.SAV";
 
+char szCmdLineDrives[27] = "";
+
 HAB hab = 0;
 HMQ hmQ = 0;
 HWND hMainDlg = 0;

@@ -22,6 +22,9 @@ extern const char szAETmpFile[];
 extern const char szBakFile[];
 extern const char szAEBakFile[];
 
+// Drive letters mapped on the command line (--drive), in the order given.
+extern char szCmdLineDrives[27];
+
 extern HAB hab;
 extern HMQ hmQ;
 extern HWND hMainDlg;

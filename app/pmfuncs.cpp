@@ -1,9 +1,12 @@
 #include "app/pmfuncs.h"
 
 #include <cstring>
+#include <filesystem>
 #include <new>
+#include <optional>
 #include <string>
 
+#include "app/globals.h"
 #include "pm/hostpath.h"
 
 void CenterWindow(HWND hDlg) {
@@ -59,3 +62,11 @@ int Start(const char *s) {
 }
 
 int Exist(const char *filename) { return HostFileExists(filename) ? 1 : 0; }
+
+void WriteDriveMap(HINI hini) {
+  for (const char *d = szCmdLineDrives; *d; ++d) {
+    std::optional<std::filesystem::path> folder = DriveFolder(*d);
+    const char key[] = {*d, ':', '\0'};
+    if (folder) PrfWriteProfileString(hini, "DRIVES", key, folder->string());
+  }
+}

@@ -16,3 +16,7 @@ int Start(const char *s);
 
 // 1 when an ordinary file of that name exists (wildcards allowed), else 0.
 int Exist(const char *filename);
+
+// Writes the drives mapped on the command line to the profile's [DRIVES]
+// section, so that names saved with them find the same files next time.
+void WriteDriveMap(HINI hini);

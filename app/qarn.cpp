@@ -2,7 +2,10 @@
 // its pages, and the buttons that save, leave and ask for help.
 #include "app/qarn.h"
 
+#include <CLI/CLI.hpp>
+
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -121,50 +124,45 @@ void readDriveMap(HINI hini) {
 
 Options ParseArgs(int argc, char **argv) {
   Options o;
-  bool optionsDone = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (!optionsDone && arg == "--") {
-      optionsDone = true;
-    } else if (!optionsDone && (arg == "--help" || arg == "-h")) {
-      o.help = true;
-    } else if (!optionsDone && arg == "--version") {
-      o.version = true;
-    } else if (!optionsDone && (arg == "--drive" || arg.starts_with("--drive="))) {
-      std::string_view mapping;
-      if (arg == "--drive") {
-        if (i + 1 >= argc) {
-          o.error = "--drive needs X:=FOLDER";
-          return o;
-        }
-        mapping = argv[++i];
-      } else {
-        mapping = arg.substr(8);
-      }
-      if (mapping.size() < 4 || !std::isalpha(static_cast<unsigned char>(mapping[0])) || mapping[1] != ':' ||
-          mapping[2] != '=') {
-        o.error = "--drive takes X:=FOLDER, not \"" + std::string(mapping) + "\"";
-        return o;
-      }
-      o.drives.emplace_back(static_cast<char>(std::toupper(static_cast<unsigned char>(mapping[0]))),
-                            std::string(mapping.substr(3)));
-    } else if (!optionsDone && arg.size() > 1 && arg[0] == '-' && arg[1] == '-') {
-      o.error = "unknown option " + std::string(arg);
+  CLI::App app{"qarn"};
+  app.set_help_flag();  // our own usage text
+  std::vector<std::string> drives;
+  app.add_flag("-h,--help", o.help);
+  app.add_flag("--version", o.version);
+  // One value each time it is given, never the file names after it.
+  app.add_option_function<std::string>("--drive", [&drives](const std::string &d) { drives.push_back(d); })
+      ->type_name("X:=FOLDER")
+      ->trigger_on_parse();
+  app.add_option("--codepage", o.codePage)->check(CLI::Range(1u, 65535u));
+  app.add_option("files", o.files);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError &e) {
+    o.error = e.what();
+    return o;
+  }
+  if (o.files.size() > 2) {
+    o.error = "too many file names: give CONFIG.SYS and AUTOEXEC.BAT at most";
+    return o;
+  }
+  for (const std::string &mapping : drives) {
+    if (mapping.size() < 4 || !std::isalpha(static_cast<unsigned char>(mapping[0])) || mapping[1] != ':' ||
+        mapping[2] != '=') {
+      o.error = "--drive takes X:=FOLDER, not \"" + mapping + "\"";
       return o;
-    } else {
-      optionsDone = true;
-      if (o.files.size() == 2) {
-        o.error = "too many file names: give CONFIG.SYS and AUTOEXEC.BAT at most";
-        return o;
-      }
-      o.files.emplace_back(arg);
     }
+    o.drives.emplace_back(static_cast<char>(std::toupper(static_cast<unsigned char>(mapping[0]))),
+                          mapping.substr(3));
+  }
+  if (o.codePage && !PmSetCodePage(o.codePage)) {
+    o.error = "code page " + std::to_string(o.codePage) + " cannot be used here: give a one-byte code page such as 850";
+    return o;
   }
   return o;
 }
 
 std::string UsageText() {
-  return "Usage: qarn [--drive X:=FOLDER]... [CONFIG.SYS [AUTOEXEC.BAT]]\n"
+  return "Usage: qarn [--drive X:=FOLDER]... [--codepage N] [CONFIG.SYS [AUTOEXEC.BAT]]\n"
          "Views and changes the statements of an OS/2 CONFIG.SYS and a DOS AUTOEXEC.BAT.\n"
          "\n"
          "  CONFIG.SYS, AUTOEXEC.BAT  the files to work on, as OS/2 names (C:\\CONFIG.SYS)\n"
@@ -172,6 +170,10 @@ std::string UsageText() {
          "                            the names in .\\QARN.INI, else C:\\CONFIG.SYS and\n"
          "                            C:\\AUTOEXEC.BAT\n"
          "  --drive X:=FOLDER         OS/2 drive X: is this host folder (repeatable)\n"
+         "  --codepage N              the files' code page (default 850, or CODEPAGE\n"
+         "                            in .\\QARN.INI)\n"
+         "  --                        what follows are file names, even if they begin\n"
+         "                            with -\n"
          "  --help                    show this text and leave\n"
          "  --version                 show the version and leave\n"
          "\n"
@@ -193,13 +195,26 @@ void LocateFiles(const Options &options) {
     CopyBounded(szAEFile, sizeof szAEFile, options.files[1]);
   else if (hini)
     PrfQueryProfileString(hini, pszShortAppName, "AUTOEXEC.BAT", szAEFile, szAEFile, CCHMAXPATHBUF);
+  // The code page: the command line's, else the profile's, else 850.
+  ULONG codePage = options.codePage;
+  if (!codePage && hini) {
+    char value[16] = "";
+    PrfQueryProfileString(hini, pszShortAppName, "CODEPAGE", "", value, sizeof value);
+    codePage = static_cast<ULONG>(std::strtoul(value, nullptr, 10));
+  }
+  if (!codePage || !PmSetCodePage(codePage)) PmSetCodePage(850);
   if (hini) {
     readDriveMap(hini);
     PrfCloseProfile(hini);
   }
 
-  // The command line's drives hold over the profile's.
-  for (const auto &[drive, folder] : options.drives) SetDriveMap(drive, std::filesystem::absolute(folder));
+  // The command line's drives hold over the profile's, and are remembered
+  // with the file names when those are saved.
+  szCmdLineDrives[0] = '\0';
+  for (const auto &[drive, folder] : options.drives) {
+    SetDriveMap(drive, std::filesystem::absolute(folder));
+    if (!std::strchr(szCmdLineDrives, drive)) std::strncat(szCmdLineDrives, &drive, 1);
+  }
 
   // A CONFIG.SYS given by its host path brings its drive along: a mounted
   // disk image then works without any settings.

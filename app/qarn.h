@@ -10,6 +10,7 @@
 struct Options {
   std::vector<std::pair<char, std::string>> drives;  // --drive X:=FOLDER
   std::vector<std::string> files;                    // CONFIG.SYS, then AUTOEXEC.BAT
+  ULONG codePage = 0;                                // --codepage N; 0 when not given
   bool help = false;
   bool version = false;
   std::string error;  // why the command line was refused

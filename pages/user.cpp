@@ -101,6 +101,7 @@ MRESULT UserPageSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
   PrfWriteProfileString(hini, pszShortAppName, "CONFIG.SYS", szConfigFile);
   takeField(hWnd, kAEField, szAEFile);
   PrfWriteProfileString(hini, pszShortAppName, "AUTOEXEC.BAT", szAEFile);
+  WriteDriveMap(hini);
   PrfCloseProfile(hini);
   return 0;
 }
@@ -124,6 +125,7 @@ MRESULT UserPageSaveSettings(HWND hWnd, ULONG, MPARAM, MPARAM) {
     return 0;
   }
   PrfWriteProfileString(hini, pszShortAppName, "CONFIG.SYS", szConfigFile);
+  WriteDriveMap(hini);
   takeField(hWnd, kAEField, szAEFile);
   if (!Exist(szAEFile)) {
     PageError(hWnd, "Unable to locate the specified AUTOEXEC.BAT file.");

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -18,10 +20,6 @@
 #include "pm/hostpath.h"
 #include "pm/internal.h"
 #include "res/helptable.h"
-
-#ifndef QARN_SOURCE_RES_DIR
-#define QARN_SOURCE_RES_DIR ""
-#endif
 
 namespace {
 
@@ -49,8 +47,9 @@ QString findLibrary(const char *name) {
     auto host = HostPath(name);
     return host ? QString::fromStdString(host->string()) : QString();
   }
-  QStringList dirs = {QCoreApplication::applicationDirPath(), QDir::currentPath(),
-                      QString::fromUtf8(QARN_SOURCE_RES_DIR)};
+  // Beside the program, or in the data folder of an installed one.
+  const QString bin = QCoreApplication::applicationDirPath();
+  const QStringList dirs = {bin, QDir(bin).filePath("../share/qarnwell")};
   for (const QString &dir : dirs) {
     if (dir.isEmpty()) continue;
     QString path = QDir(dir).filePath(given);
@@ -132,6 +131,9 @@ void showPanel(HelpInstance &hi, ULONG id) {
     auto *lay = new QVBoxLayout(hi.window.get());
     hi.browser = new QTextBrowser;
     lay->addWidget(hi.browser);
+    QWidget *window = hi.window.get();
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), window), &QShortcut::activated, window,
+                     &QWidget::close);
   }
   hi.browser->setHtml("<h2>" + p.title.toHtmlEscaped() + "</h2>" + p.html);
   hi.shown = id;
@@ -177,22 +179,6 @@ BOOL WinAssociateHelpInstance(HWND hwndHelpInstance, HWND hwndApp) {
   if (it == g_help.end()) return FALSE;
   it->second.app = hwndApp;
   return TRUE;
-}
-
-void PmHelpForWindow(HWND hwndTop, HWND hwndFocus) {
-  for (auto &[h, hi] : g_help) {
-    if (hi.app != hwndTop) continue;
-    for (HWND w = hwndFocus; w; w = PmParentOf(w)) {
-      if (!PmIsDialog(w)) continue;
-      ULONG id = WinQueryWindowUShortId(w);
-      for (std::size_t i = 0; i < hi.tableRows; ++i)
-        if (hi.table[i].window == id && hi.panels.count(hi.table[i].extPanel)) {
-          showPanel(hi, hi.table[i].extPanel);
-          return;
-        }
-    }
-    return;
-  }
 }
 
 ULONG PmHelpPanelShown(HWND hwnd) {

@@ -1,6 +1,8 @@
 // What the layer's own sources share with each other; not for the program.
 #pragma once
 
+#include <QString>
+
 #include "pm/pm.h"
 
 // Handles come from one counter, whatever kind of window they name.
@@ -9,14 +11,11 @@ HWND PmNewHandle();
 // The help manager answers the messages sent to a help instance.
 bool PmIsHelpInstance(HWND hwnd);
 MRESULT PmHelpMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-// F1 in a window: the help instance associated with its top window shows the
-// extended help panel of the nearest window the help table names.
-void PmHelpForWindow(HWND hwndTop, HWND hwndFocus);
-// The parent of a window and its own id, for walking up to a known window.
-HWND PmParentOf(HWND hwnd);
 
-// Texts cross the layer as bytes; each byte stands for one character, so
-// whatever a start-up file holds comes back unchanged.
+// Texts cross the layer as bytes in the files' code page; each byte stands
+// for one character, so whatever a start-up file holds comes back unchanged.
+QString PmDecode(std::string_view bytes);
+std::string PmEncode(const QString &text);
+// Whether the code page has a byte for this character.
+bool PmEncodable(QChar c);
 
-// Whether a handle names a dialog window (not a control).
-bool PmIsDialog(HWND hwnd);

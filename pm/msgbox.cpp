@@ -9,7 +9,7 @@ namespace {
 
 MessageBoxHook g_hook;
 
-QString fromPm(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+QString fromPm(std::string_view s) { return PmDecode(s); }
 
 QMessageBox::Icon iconFor(ULONG style) {
   switch (style & 0x00F0) {

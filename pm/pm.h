@@ -248,7 +248,9 @@ ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, std::string_view text, std:
                     ULONG idWindow, ULONG flStyle);
 
 // Profiles: plain INI files. PrfOpenProfile gives 0 when the file cannot be
-// both read and written.
+// read (or, when it does not exist yet, cannot be created); a profile that
+// can only be read opens, and writing to it fails. Writing refuses texts
+// with a line break, Ctrl-Z or NUL.
 HINI PrfOpenProfile(HAB hab, std::string_view filename);
 BOOL PrfCloseProfile(HINI hini);
 // Copies at most cchBufferMax - 1 characters; gives the length with the terminator.
@@ -277,6 +279,12 @@ APIRET DosQueryPathInfo(std::string_view pszPathName, ULONG ulInfoLevel, void *p
 // Sessions: "E.EXE" is the user's text editor on this host.
 APIRET DosStartSession(const STARTDATA *psd, ULONG *pidSession, PID *ppid);
 
+// The code page of the start-up files (850 unless set): texts pass between
+// the files and the screen through it. FALSE for a code page this host
+// cannot convert, or one that is not one byte a character.
+BOOL PmSetCodePage(ULONG codePage);
+ULONG PmQueryCodePage();
+
 // Driving the program without a person: tests and acceptance runs.
 // With a hook set, message boxes are answered by it and none appears.
 using MessageBoxHook = std::function<ULONG(HWND owner, const std::string &text,
@@ -291,6 +299,8 @@ BOOL PmClickControl(HWND hwndDlg, ULONG id);
 BOOL PmTypeText(HWND hwndDlg, ULONG id, std::string_view text);
 // A key pressed in a window: "Return", "Escape", "F1".
 BOOL PmPressKey(HWND hwnd, std::string_view key);
+// Whether Tab stops at the control (for a notebook: at its tabs).
+BOOL PmIsTabStop(HWND hwnd);
 // Saves a picture of the window; gives FALSE when it cannot.
 BOOL PmGrabWindow(HWND hwnd, std::string_view pngPath);
 // Runs pending window work (deferred deletions, layout) once.

@@ -23,6 +23,7 @@ namespace {
 
 struct Profile {
   fs::path path;
+  bool writable = false;
   CSimpleIniA ini{false, false, false};
 };
 
@@ -66,7 +67,9 @@ HINI PrfOpenProfile(HAB, std::string_view filename) {
   p->ini.SetSpaces(false);
   std::error_code ec;
   if (fs::exists(p->path, ec)) {
-    if (!fs::is_regular_file(p->path, ec) || !writable(p->path)) return 0;
+    // A profile that can only be read still tells what it holds.
+    if (!fs::is_regular_file(p->path, ec)) return 0;
+    p->writable = writable(p->path);
     std::ifstream in(p->path, std::ios::binary);
     if (!in) return 0;
     std::ostringstream text;
@@ -75,6 +78,7 @@ HINI PrfOpenProfile(HAB, std::string_view filename) {
   } else {
     fs::path dir = p->path.parent_path().empty() ? fs::path(".") : p->path.parent_path();
     if (!fs::is_directory(dir, ec) || !writable(dir)) return 0;
+    p->writable = true;
   }
   HINI h = PmNewHandle();
   g_profiles[h] = std::move(p);
@@ -99,7 +103,10 @@ ULONG PrfQueryProfileString(HINI hini, std::string_view app, std::string_view ke
 
 BOOL PrfWriteProfileString(HINI hini, std::string_view app, std::string_view key, std::string_view value) {
   Profile *p = find(hini);
-  if (!p) return FALSE;
+  if (!p || !p->writable) return FALSE;
+  // A line break would start another key or section of its own.
+  for (std::string_view s : {app, key, value})
+    if (s.find_first_of(std::string_view("\r\n\x1a\0", 4)) != std::string_view::npos) return FALSE;
   if (p->ini.SetValue(std::string(app).c_str(), std::string(key).c_str(), std::string(value).c_str()) < 0)
     return FALSE;
   return save(*p) ? TRUE : FALSE;

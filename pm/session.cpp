@@ -8,6 +8,8 @@
 #include <QStringList>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <strings.h>
 
 #include "pm/hostpath.h"
@@ -38,7 +40,11 @@ APIRET DosStartSession(const STARTDATA *psd, ULONG *pidSession, PID *ppid) {
     if (!input.isEmpty()) {
       auto host = HostPath(psd->PgmInputs);
       if (!host) return ERROR_PATH_NOT_FOUND;
-      command << QString::fromStdString(host->string());
+      // An absolute name, so that "-v" or "+cmd" can never read as an option.
+      std::error_code ec;
+      std::filesystem::path file = std::filesystem::absolute(*host, ec);
+      if (ec) return ERROR_PATH_NOT_FOUND;
+      command << QString::fromStdString(file.string());
     }
   } else {
     auto host = HostPath(psd->PgmName);

@@ -19,6 +19,7 @@
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QValidator>
 #include <QVBoxLayout>
 
 #include <dlfcn.h>
@@ -72,11 +73,42 @@ HWND handleOf(const QWidget *widget) {
   return 0;
 }
 
-QString fromPm(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+QString fromPm(std::string_view s) { return PmDecode(s); }
 
-std::string toPm(const QString &s) {
-  QByteArray b = s.toLatin1();
-  return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+std::string toPm(const QString &s) { return PmEncode(s); }
+
+// A line break, Ctrl-Z or NUL in a field would reach a start-up file as a
+// line of its own, or end its text.
+bool forbidden(QChar c) { return c == '\r' || c == '\n' || c == QChar(0x1A) || c == QChar(0); }
+
+QString withoutForbidden(QString s) {
+  s.removeIf(forbidden);
+  return s;
+}
+
+// What typing and pasting may put into an entry field: no line breaks,
+// and only characters the files' code page can hold.
+class FieldValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString &input, int &pos) const override {
+    for (qsizetype i = input.size(); i-- > 0;) {
+      if (!forbidden(input[i])) continue;
+      input.remove(i, 1);
+      if (i < pos) --pos;
+    }
+    for (QChar c : input)
+      if (!PmEncodable(c)) return Invalid;
+    return Acceptable;
+  }
+};
+
+// An entry field's limit refuses typing beyond it, but a value that comes
+// from a file is shown whole: the field then holds it until the user
+// shortens it.
+void fitLimit(QLineEdit *e) {
+  int limit = e->property("pmLimit").isValid() ? e->property("pmLimit").toInt() : 32767;
+  e->setMaxLength(std::max<int>(limit, static_cast<int>(e->text().size())));
 }
 
 // "~Save" marks the mnemonic as Qt's "&Save" does.
@@ -123,7 +155,10 @@ void setLabelText(QWidget *w, const QString &text) {
   else if (auto *l = qobject_cast<QLabel *>(w)) l->setText(mnemonicToQt(text));
   else if (auto *g = qobject_cast<QGroupBox *>(w)) g->setTitle(mnemonicToQt(text));
   else if (auto *e = qobject_cast<QLineEdit *>(w)) {
-    e->setText(text);
+    QString clean = withoutForbidden(text);
+    e->setMaxLength(std::max<int>(e->maxLength(), static_cast<int>(clean.size())));
+    e->setText(clean);
+    fitLimit(e);
     e->setCursorPosition(0);  // show where a long value begins
   }
   else w->setWindowTitle(text);
@@ -174,6 +209,7 @@ class Notebook : public QTabWidget {
  public:
   explicit Notebook(QWidget *parent) : QTabWidget(parent), bar(new NotebookTabBar) {
     setTabBar(bar);
+    bar->setFocusPolicy(Qt::StrongFocus);  // the notebook is a tab stop
     setTabPosition(QTabWidget::East);
     setDocumentMode(false);
   }
@@ -303,10 +339,12 @@ MRESULT controlMessage(Win &w, ULONG msg, MPARAM mp1, MPARAM) {
   QWidget *widget = w.widget;
   if (auto *e = qobject_cast<QLineEdit *>(widget)) {
     if (msg == EM_SETTEXTLIMIT) {
-      e->setMaxLength(static_cast<int>(SHORT1FROMMP(mp1)));
+      e->setProperty("pmLimit", static_cast<int>(SHORT1FROMMP(mp1)));
+      fitLimit(e);
       return TRUE;
     }
-    if (msg == EM_QUERYTEXTLIMIT) return static_cast<MRESULT>(e->maxLength());
+    if (msg == EM_QUERYTEXTLIMIT)
+      return static_cast<MRESULT>(e->property("pmLimit").isValid() ? e->property("pmLimit").toInt() : e->maxLength());
   }
   if (auto *b = qobject_cast<QAbstractButton *>(widget)) {
     if (msg == BM_SETCHECK) {
@@ -333,6 +371,9 @@ void wireControl(HWND dlg, HWND ctl, QWidget *widget, ULONG id) {
       WinSendMsg(dlg, help ? WM_HELP : WM_COMMAND, MPFROMSHORT(static_cast<USHORT>(id)),
                  MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE));
     });
+  } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+    edit->setValidator(new FieldValidator(edit));
+    QObject::connect(edit, &QLineEdit::textEdited, [edit] { fitLimit(edit); });
   } else if (auto *radio = qobject_cast<QRadioButton *>(widget)) {
     // Exclusive only under the user's hand: a click checks this one and
     // unchecks its group (its siblings), as PM's auto radio buttons do.
@@ -376,11 +417,11 @@ class DialogFilter : public QObject {
       return true;
     }
     if (help) {
-      HWND focusHandle = 0;
-      for (QWidget *f = QApplication::focusWidget(); f && !focusHandle; f = f->parentWidget()) focusHandle = handleOf(f);
-      HWND top = h;
-      while (lookup(top) && lookup(top)->parent != HWND_DESKTOP && lookup(top)->parent != 0) top = lookup(top)->parent;
-      PmHelpForWindow(top, focusHandle ? focusHandle : h);
+      // As the Help button does: the page in view shows its own panel.
+      HWND dialog = 0;
+      for (QWidget *f = QApplication::focusWidget(); f && !dialog; f = f->parentWidget())
+        if (HWND fh = handleOf(f); fh && lookup(fh)->kind == Kind::Dialog) dialog = fh;
+      WinSendMsg(dialog ? dialog : h, WM_HELP, 0, MPFROM2SHORT(CMDSRC_OTHER, FALSE));
       return true;
     }
     return false;
@@ -494,11 +535,6 @@ bool displayAvailable(XProbe &probe) {
 }  // namespace
 
 HWND PmNewHandle() { return g_nextHandle++; }
-
-HWND PmParentOf(HWND hwnd) {
-  Win *w = lookup(hwnd);
-  return w ? w->parent : 0;
-}
 
 HAB WinInitialize(ULONG) {
   if (!qApp) {
@@ -839,6 +875,13 @@ BOOL PmPressKey(HWND hwnd, std::string_view key) {
   return TRUE;
 }
 
+BOOL PmIsTabStop(HWND hwnd) {
+  Win *w = lookup(hwnd);
+  if (!w) return FALSE;
+  QWidget *widget = w->kind == Kind::Notebook ? static_cast<Notebook *>(w->widget.data())->bar : w->widget.data();
+  return (widget->focusPolicy() & Qt::TabFocus) ? TRUE : FALSE;
+}
+
 BOOL PmGrabWindow(HWND hwnd, std::string_view pngPath) {
   QWidget *w = widgetOf(hwnd);
   if (!w) return FALSE;
@@ -856,7 +899,3 @@ QWidget *PmTopWidgetOf(HWND hwnd) {
   return w ? w->window() : nullptr;
 }
 
-bool PmIsDialog(HWND hwnd) {
-  Win *w = lookup(hwnd);
-  return w && w->kind == Kind::Dialog;
-}

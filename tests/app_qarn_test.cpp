@@ -107,7 +107,15 @@ TEST(ParseArgs, Forms) {
       {{"--drive", "C=/mnt"}, false, 0, 0},
       {{"--drive"}, false, 0, 0},
       {{"--bogus"}, false, 0, 0},
+      {{"-v"}, false, 0, 0},
+      {{"A", "-x"}, false, 0, 0},
       {{"--", "--drive"}, true, 1, 0},
+      {{"--", "-v", "-x"}, true, 2, 0},
+      {{"--drive", "C:=/x", "A", "--drive=D:=/y", "B"}, true, 2, 2},
+      {{"--codepage", "437", "A"}, true, 1, 0},
+      {{"--codepage", "932"}, false, 0, 0},  // not one byte a character
+      {{"--codepage", "0"}, false, 0, 0},
+      {{"--codepage", "x"}, false, 0, 0},
   };
   for (const ArgsCase &c : cases) {
     Options o = Parse(c.args);

@@ -1,4 +1,5 @@
 // The User settings page and the About page.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -150,12 +151,7 @@ TEST_P(UnwritableProfileTest, SaveAndSaveSettingsEndSilently) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, UnwritableProfileTest,
-    ::testing::Values(UnwritableProfile{"ReadOnlyFile",
-                                        [](const std::filesystem::path &p) {
-                                          std::ofstream(p) << "[QARN]\nCONFIG.SYS=RO\n";
-                                          std::filesystem::permissions(p, std::filesystem::perms::owner_read);
-                                        }},
-                      UnwritableProfile{"Directory",
+    ::testing::Values(UnwritableProfile{"Directory",
                                         [](const std::filesystem::path &p) { std::filesystem::create_directory(p); }}),
     [](const auto &param_info) { return std::string(param_info.param.name); });
 
@@ -167,6 +163,36 @@ TEST_F(UserPageTest, FieldsHoldWhatTheWorkingNamesHold) {
   Command(7);
   EXPECT_EQ(std::string(szConfigFile), std::string(143, 'N'));
   SetField(hUserPage, 5, "CONFIG.SYS");
+}
+
+// A read-only profile still says which files to work on; only writing it
+// needs write access, and it is never changed.
+TEST_F(UserPageTest, ReadOnlyProfileIsReadButNotWritten) {
+  Write("RO.SYS", "SET PATH=RO\r\n");
+  const std::string profile = "[QARN]\nCONFIG.SYS=RO.SYS\n";
+  Write("QARN.INI", profile);
+  std::filesystem::permissions(Path("QARN.INI"), std::filesystem::perms::owner_read);
+  Start({});
+  EXPECT_STREQ(szConfigFile, "RO.SYS");
+  EXPECT_EQ(Field(hPathPage, 3), "RO");
+  SetField(hUserPage, 5, "CONFIG.SYS");
+  Command(990);
+  Command(8);
+  EXPECT_EQ(Profile(), profile);
+}
+
+// Drives given on the command line are remembered with the names that
+// need them, so the next start without --drive finds the same files.
+TEST_F(UserPageTest, CommandLineDrivesAreSavedWithTheNames) {
+  std::filesystem::create_directories(Path("disk"));
+  Write("disk/CONFIG.SYS", "SET PATH=D\r\n");
+  Write("disk/AUTOEXEC.BAT", "PATH D\r\n");
+  Start({"--drive", "E:=" + Path("disk").string(), "E:\\CONFIG.SYS", "E:\\AUTOEXEC.BAT"});
+  Command(8);
+  EXPECT_THAT(Profile(), ::testing::HasSubstr("\n[DRIVES]\nE:=" + Path("disk").string() + "\n"));
+  Stop();
+  Start({});
+  EXPECT_EQ(Field(hPathPage, 3), "D");
 }
 
 // A stand-in editor that writes down the arguments it was given.
@@ -200,9 +226,22 @@ TEST_F(EditorTest, FileNameWithBlanksAndShellCharactersIsOneArgument) {
   SetField(hUserPage, 5, name);
   Command(3);
   EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(Arguments(), name + "\n");
+  EXPECT_EQ(Arguments(), Path(name).string() + "\n");
   EXPECT_STREQ(szConfigFile, name.c_str());
   EXPECT_FALSE(std::filesystem::exists(Path("HACKED.sys")));
+  SetField(hUserPage, 5, "CONFIG.SYS");
+}
+
+// A name that looks like an option reaches the editor as a path.
+TEST_F(EditorTest, NameLikeAnOptionIsNeverTakenForOne) {
+  StartWithFiles();
+  for (const std::string name : {"-v", "+cmd"}) {
+    Write(name, "SET PATH=X\r\n");
+    std::filesystem::remove(Path("args.txt"));
+    SetField(hUserPage, 5, name);
+    Command(3);
+    EXPECT_EQ(Arguments(), Path(name).string() + "\n");
+  }
   SetField(hUserPage, 5, "CONFIG.SYS");
 }
 
