@@ -1,4 +1,4 @@
-// PLACEHOLDER: replaced when the page is built.
+// The FAT cache page: the DISKCACHE statement of CONFIG.SYS.
 #pragma once
 
 #include "pm/pm.h"

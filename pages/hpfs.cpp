@@ -1,11 +1,283 @@
-// PLACEHOLDER: replaced when the page is built.
+// The HPFS cache page: the driver file and cache switches of the IFS
+// statement that loads HPFS.IFS. Other IFS statements (JFS, CDFS, network
+// redirectors) are never touched. Lazy writing belongs to the cache
+// program's RUN= line, so the box is read from and written to that line.
 #include "pages/hpfs.h"
 
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/help.h"
 #include "pages/page.h"
+#include "store/qarnfunc.h"
 
 namespace {
+
 constexpr ULONG kDialog = 10;
-const MSGMAP HPFSSettingsPageMsgs[] = {{0, nullptr}};
+constexpr USHORT kLazyBox = 3;
+constexpr USHORT kEnabledBox = 4;
+constexpr USHORT kSizeField = 5;
+constexpr USHORT kAutoCkField = 7;
+constexpr USHORT kCreclField = 8;
+constexpr USHORT kIFSFileField = 9;
+// Typing limits; a longer value from the file is still shown and written whole.
+constexpr USHORT kIFSFileLimit = 144;
+constexpr USHORT kSizeLimit = 10;
+constexpr USHORT kCreclLimit = 10;
+constexpr USHORT kAutoCkLimit = 26;  // every drive letter
+
+constexpr const char *kWriteFailed = "Error writing the HPFS cache settings to CONFIG.SYS file.";
+
+MRESULT HPFSSettingsPageInit(HWND, ULONG, MPARAM, MPARAM);
+MRESULT HPFSSettingsPageHelp(HWND, ULONG, MPARAM, MPARAM);
+MRESULT HPFSSettingsPageControl(HWND, ULONG, MPARAM, MPARAM);
+MRESULT HPFSSettingsPageCmdProc(HWND, ULONG, MPARAM, MPARAM);
+MRESULT HPFSSettingsPageOK(HWND, ULONG, MPARAM, MPARAM);
+MRESULT HPFSSettingsPageSave(HWND, ULONG, MPARAM, MPARAM);
+constexpr auto HPFSSettingsPageDestroy = PageNothing;
+constexpr auto HPFSSettingsPageCancel = PageKeep;
+constexpr auto HPFSSettingsPageClose = PageClose;
+
+const MSGMAP HPFSSettingsPageMsgs[] = {
+    {WM_INITDLG, HPFSSettingsPageInit},
+    {WM_HELP, HPFSSettingsPageHelp},
+    {WM_CONTROL, HPFSSettingsPageControl},
+    {WM_COMMAND, HPFSSettingsPageCmdProc},
+    {WM_DESTROY, HPFSSettingsPageDestroy},
+    {0, nullptr},
+};
+
+const MSGMAP HPFSSettingsPageCmds[] = {
+    {DID_OK, HPFSSettingsPageOK},
+    {DID_CANCEL, HPFSSettingsPageCancel},
+    {990, HPFSSettingsPageSave},
+    {0, nullptr},
+};
+
+constexpr std::string_view kBlanks = " \t";
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool startsWithNoCase(std::string_view s, std::string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (upper(s[i]) != upper(prefix[i])) return false;
+  return true;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && startsWithNoCase(a, b); }
+
+bool containsNoCase(std::string_view s, std::string_view what) {
+  for (std::size_t at = 0; at + what.size() <= s.size(); ++at)
+    if (startsWithNoCase(s.substr(at), what)) return true;
+  return false;
+}
+
+// The words of a text, split at blanks and tabs.
+std::vector<std::string_view> words(std::string_view s) {
+  std::vector<std::string_view> out;
+  for (std::size_t at = s.find_first_not_of(kBlanks); at != std::string_view::npos;
+       at = s.find_first_not_of(kBlanks, at)) {
+    std::size_t end = std::min(s.find_first_of(kBlanks, at), s.size());
+    out.push_back(s.substr(at, end - at));
+    at = end;
+  }
+  return out;
+}
+
+// The value of a statement line "KEYWORD =value": blanks may stand before
+// the '='; no value when the line is not written so.
+std::optional<std::string_view> statementValue(std::string_view line, std::string_view keyword) {
+  if (!startsWithNoCase(line, keyword)) return std::nullopt;
+  std::size_t eq = line.find_first_not_of(kBlanks, keyword.size());
+  if (eq == std::string_view::npos || line[eq] != '=') return std::nullopt;
+  return line.substr(eq + 1);
+}
+
+// Whether the statement's first word names `program`, in any folder and case.
+bool runs(std::string_view line, std::string_view keyword, std::string_view program) {
+  std::optional<std::string_view> value = statementValue(line, keyword);
+  if (!value) return false;
+  std::vector<std::string_view> w = words(*value);
+  if (w.empty()) return false;
+  std::string_view name = w.front();
+  std::size_t slash = name.find_last_of("\\/:");
+  if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
+  return equalsNoCase(name, program);
+}
+
+bool isHPFSLine(std::string_view line) { return runs(line, "IFS", "HPFS.IFS"); }
+bool isCacheLine(std::string_view line) { return runs(line, "RUN", "CACHE.EXE"); }
+
+// The driver and switches of an HPFS statement. Switches the page does not
+// show (and repeats of those it does) are kept as they stood.
+struct HPFSStatement {
+  std::string ifsFile, size, crecl, autoCk;
+  std::vector<std::string> others;
+};
+
+HPFSStatement parse(std::string_view value) {
+  HPFSStatement st;
+  bool haveSize = false, haveCrecl = false, haveAutoCk = false;
+  std::vector<std::string_view> w = words(value);
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    std::string_view word = w[i];
+    if (i == 0) st.ifsFile = word;
+    else if (!haveSize && startsWithNoCase(word, "/CACHE:")) haveSize = true, st.size = word.substr(7);
+    else if (!haveCrecl && startsWithNoCase(word, "/CRECL:")) haveCrecl = true, st.crecl = word.substr(7);
+    else if (!haveAutoCk && startsWithNoCase(word, "/AUTOCHECK:")) haveAutoCk = true, st.autoCk = word.substr(11);
+    else st.others.emplace_back(word);
+  }
+  return st;
+}
+
+// The HPFS statement's value in the file, "" when there is none.
+std::string hpfsValue() {
+  std::string line = FindLine(szConfigFile, "IFS", isHPFSLine).value_or("");
+  return std::string(statementValue(line, "IFS").value_or(""));
+}
+
+// The cache program takes its switches with '/' or '-'.
+bool isLazySwitch(std::string_view word) {
+  return startsWithNoCase(word, "/LAZY:") || startsWithNoCase(word, "-LAZY:");
+}
+
+bool lazyOff(std::string_view cacheLine) {
+  for (std::string_view word : words(cacheLine))
+    if (isLazySwitch(word) && equalsNoCase(word.substr(6), "OFF")) return true;
+  return false;
+}
+
+// The cache program's line with its /LAZY: switch set. Lazy writing is the
+// program's default, so a line without the switch is left as it is when the
+// box is checked.
+std::string withLazy(std::string line, bool on) {
+  const std::string lazy = on ? "/LAZY:ON" : "/LAZY:OFF";
+  bool found = false;
+  for (std::size_t at = 0; at < line.size();) {
+    std::size_t end = std::min(line.find_first_of(kBlanks, at), line.size());
+    if (end > at && isLazySwitch(std::string_view(line).substr(at, end - at))) {
+      line.replace(at, end - at, lazy);
+      end = at + lazy.size();
+      found = true;
+    }
+    at = end + 1;
+  }
+  if (!found && !on) {
+    if (!line.empty() && kBlanks.find(line.back()) == std::string_view::npos) line += ' ';
+    line += lazy;
+  }
+  return line;
+}
+
+// The whole text of a field, however long.
+std::string fieldText(HWND hWnd, USHORT field) {
+  std::string buf(256, '\0');
+  for (;;) {
+    ULONG len = WinQueryDlgItemText(hWnd, field, static_cast<LONG>(buf.size()), buf.data());
+    if (len + 1 < buf.size()) return buf.substr(0, len);
+    buf.assign(buf.size() * 2, '\0');
+  }
+}
+
+void enableFields(HWND hWnd, BOOL on) {
+  for (USHORT id : {kIFSFileField, kSizeField, kCreclField, kAutoCkField, kLazyBox})
+    WinEnableWindow(WinWindowFromID(hWnd, id), on);
+}
+
+MRESULT HPFSSettingsPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  WinSendMsg(WinWindowFromID(hWnd, kIFSFileField), EM_SETTEXTLIMIT, MPFROMSHORT(kIFSFileLimit), 0);
+  WinSendMsg(WinWindowFromID(hWnd, kSizeField), EM_SETTEXTLIMIT, MPFROMSHORT(kSizeLimit), 0);
+  WinSendMsg(WinWindowFromID(hWnd, kCreclField), EM_SETTEXTLIMIT, MPFROMSHORT(kCreclLimit), 0);
+  WinSendMsg(WinWindowFromID(hWnd, kAutoCkField), EM_SETTEXTLIMIT, MPFROMSHORT(kAutoCkLimit), 0);
+
+  std::string szBuf = hpfsValue();
+  if (szBuf.empty()) {
+    WinSendDlgItemMsg(hWnd, kEnabledBox, BM_SETCHECK, MPFROMSHORT(0), 0);
+    WinSendDlgItemMsg(hWnd, kLazyBox, BM_SETCHECK, MPFROMSHORT(0), 0);
+    for (USHORT id : {kIFSFileField, kSizeField, kCreclField, kAutoCkField}) WinSetDlgItemText(hWnd, id, "");
+    enableFields(hWnd, FALSE);
+    return 0;
+  }
+
+  HPFSStatement st = parse(szBuf);
+  std::string cacheLine = FindLine(szConfigFile, "RUN", isCacheLine).value_or("");
+  bool lazy = cacheLine.empty() ? !containsNoCase(szBuf, "LAZY:OFF") : !lazyOff(cacheLine);
+  WinSendDlgItemMsg(hWnd, kLazyBox, BM_SETCHECK, MPFROMSHORT(lazy ? 1 : 0), 0);
+  WinSetDlgItemText(hWnd, kIFSFileField, st.ifsFile);
+  WinSetDlgItemText(hWnd, kSizeField, st.size);
+  WinSetDlgItemText(hWnd, kCreclField, st.crecl);
+  WinSetDlgItemText(hWnd, kAutoCkField, st.autoCk);
+  enableFields(hWnd, TRUE);
+  WinSendDlgItemMsg(hWnd, kEnabledBox, BM_SETCHECK, MPFROMSHORT(1), 0);
+  return 0;
+}
+
+MRESULT HPFSSettingsPageHelp(HWND, ULONG, MPARAM, MPARAM) {
+  ShowHelpPanel(hHelpInst, kDialog);
+  return 0;
+}
+
+MRESULT HPFSSettingsPageControl(HWND hWnd, ULONG, MPARAM mp1, MPARAM) {
+  if (SHORT1FROMMP(mp1) != kEnabledBox || SHORT2FROMMP(mp1) != BN_CLICKED) return 0;
+  enableFields(hWnd, WinSendDlgItemMsg(hWnd, kEnabledBox, BM_QUERYCHECK, 0, 0) ? TRUE : FALSE);
+  return 0;
+}
+
+MRESULT HPFSSettingsPageCmdProc(HWND hWnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  return DispatchCmd(HPFSSettingsPageCmds, hWnd, msg, mp1, mp2);
+}
+
+MRESULT HPFSSettingsPageOK(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  HPFSSettingsPageClose(hWnd);
+  return 1;
+}
+
+MRESULT HPFSSettingsPageSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  if (!WinSendDlgItemMsg(hWnd, kEnabledBox, BM_QUERYCHECK, 0, 0)) {
+    std::string szErr = DeleteLine(szConfigFile, szTmpFile, "IFS", isHPFSLine);
+    if (!szErr.empty()) PageError(hWnd, "Error deleting the HPFS settings from CONFIG.SYS file.");
+    return 0;
+  }
+
+  std::string szIFSFile = fieldText(hWnd, kIFSFileField);
+  if (szIFSFile.empty()) {
+    PageError(hWnd, "IFS File field cannot be blank.");
+    return 0;
+  }
+  std::string szSize = fieldText(hWnd, kSizeField);
+  std::string szCrecl = fieldText(hWnd, kCreclField);
+  std::string szAutoCk = fieldText(hWnd, kAutoCkField);
+
+  std::string szBuf = szIFSFile;
+  if (!szSize.empty()) szBuf += " /CACHE:" + szSize;
+  if (!szCrecl.empty()) szBuf += " /CRECL:" + szCrecl;
+  if (!szAutoCk.empty()) szBuf += " /AUTOCHECK:" + szAutoCk;
+
+  std::string old = hpfsValue();
+  std::string szErr;
+  if (!old.empty()) {
+    for (const std::string &other : parse(old).others) szBuf += " " + other;
+    szErr = ReplaceLine(szConfigFile, szTmpFile, "IFS", isHPFSLine, "IFS=" + szBuf);
+  } else {
+    szErr = InsertEntry(szConfigFile, szTmpFile, "IFS=", szBuf);
+  }
+  if (!szErr.empty()) {
+    PageError(hWnd, kWriteFailed);
+    return 0;
+  }
+
+  std::string cacheLine = FindLine(szConfigFile, "RUN", isCacheLine).value_or("");
+  if (cacheLine.empty()) return 0;
+  std::string newLine = withLazy(cacheLine, WinSendDlgItemMsg(hWnd, kLazyBox, BM_QUERYCHECK, 0, 0) != 0);
+  if (newLine == cacheLine) return 0;
+  if (!ReplaceLine(szConfigFile, szTmpFile, "RUN", isCacheLine, newLine).empty()) PageError(hWnd, kWriteFailed);
+  return 0;
+}
+
 }  // namespace
 
 HWND HPFSSettingsPage(HWND hNoteBk, const char *pTabText, ULONG pageID) {

@@ -1,4 +1,5 @@
-// PLACEHOLDER: replaced when the page is built.
+// The HPFS cache page: the IFS statement that loads HPFS.IFS, and the lazy
+// writing of the cache program.
 #pragma once
 
 #include "pm/pm.h"

@@ -1,0 +1,250 @@
+// The HPFS cache page: the IFS statement that loads HPFS.IFS, and lazy
+// writing on the cache program's RUN= line.
+#include <gtest/gtest.h>
+
+#include "qarn_fixture.h"
+
+namespace {
+
+constexpr ULONG kLazy = 3, kEnabled = 4, kSize = 5, kAutoCk = 7, kCrecl = 8, kIFSFile = 9;
+
+class HPFSPageTest : public QarnTest {
+ protected:
+  void StartOn(const std::string &config) {
+    Write("CONFIG.SYS", config);
+    Start({"CONFIG.SYS", "AUTOEXEC.BAT"});
+  }
+  void Reload(const std::string &config) {
+    Write("CONFIG.SYS", config);
+    WinSendMsg(hHPFSCachePage, WM_INITDLG, 0, 0);
+  }
+  void Save() { WinSendMsg(hHPFSCachePage, WM_COMMAND, MPFROMSHORT(990), 0); }
+  void ExpectFieldsEnabled(bool on) {
+    for (ULONG id : {kIFSFile, kSize, kCrecl, kAutoCk, kLazy}) EXPECT_EQ(Enabled(hHPFSCachePage, id), on) << id;
+    EXPECT_TRUE(Enabled(hHPFSCachePage, kEnabled));
+  }
+  void ExpectAbsent() {
+    EXPECT_FALSE(Checked(hHPFSCachePage, kEnabled));
+    EXPECT_FALSE(Checked(hHPFSCachePage, kLazy));
+    for (ULONG id : {kIFSFile, kSize, kCrecl, kAutoCk}) EXPECT_EQ(Field(hHPFSCachePage, id), "") << id;
+    ExpectFieldsEnabled(false);
+  }
+  void ExpectOneError(const char *text) {
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, text);
+    EXPECT_EQ(boxes[0].caption, "Error");
+    EXPECT_EQ(boxes[0].style, kErrorStyle);
+    EXPECT_EQ(boxes[0].owner, hHPFSCachePage);
+  }
+};
+
+TEST_F(HPFSPageTest, ShowsTheStatementAndWritesItBackInThePagesOrder) {
+  const struct {
+    const char *line, *ifsFile, *size, *crecl, *autoCk;
+    bool lazy;
+    const char *saved;
+  } cases[] = {
+      {"IFS=C:\\OS2\\HPFS.IFS /CACHE:512 /CRECL:4 /AUTOCHECK:CD", "C:\\OS2\\HPFS.IFS", "512", "4", "CD", true,
+       "IFS=C:\\OS2\\HPFS.IFS /CACHE:512 /CRECL:4 /AUTOCHECK:CD"},
+      {"IFS=C:\\OS2\\HPFS.IFS", "C:\\OS2\\HPFS.IFS", "", "", "", true, "IFS=C:\\OS2\\HPFS.IFS"},
+      {"IFS=C:\\OS2\\HPFS.IFS /cache:512", "C:\\OS2\\HPFS.IFS", "512", "", "", true,
+       "IFS=C:\\OS2\\HPFS.IFS /CACHE:512"},
+      {"IFS=C:\\OS2\\HPFS.IFS /CACHE:512 /LAZY:OFF", "C:\\OS2\\HPFS.IFS", "512", "", "", false,
+       "IFS=C:\\OS2\\HPFS.IFS /CACHE:512 /LAZY:OFF"},
+      {"IFS=C:\\OS2\\HPFS.IFS /CRECL:64 /CACHE:256", "C:\\OS2\\HPFS.IFS", "256", "64", "", true,
+       "IFS=C:\\OS2\\HPFS.IFS /CACHE:256 /CRECL:64"},
+      // Switches the page does not know stay, after the known ones.
+      {"ifs=c:\\os2\\hpfs.ifs /C:64 /autocheck:c  /lazy:off /X", "c:\\os2\\hpfs.ifs", "", "", "c", false,
+       "IFS=c:\\os2\\hpfs.ifs /AUTOCHECK:c /C:64 /lazy:off /X"},
+      // Nothing is cut to the old buffer sizes.
+      {"IFS=D:\\SYSTEM\\FILESYS\\HPFS.IFS /CACHE:20480 /CRECL:64000 /AUTOCHECK:CDEFGHIJKLMNOPQRSTUVWXYZ",
+       "D:\\SYSTEM\\FILESYS\\HPFS.IFS", "20480", "64000", "CDEFGHIJKLMNOPQRSTUVWXYZ", true,
+       "IFS=D:\\SYSTEM\\FILESYS\\HPFS.IFS /CACHE:20480 /CRECL:64000 /AUTOCHECK:CDEFGHIJKLMNOPQRSTUVWXYZ"},
+      // Blanks before '=' and after it: the same statement, written in the page's form in its place.
+      {"IFS \t= C:\\OS2\\HPFS.IFS  /CACHE:64", "C:\\OS2\\HPFS.IFS", "64", "", "", true,
+       "IFS=C:\\OS2\\HPFS.IFS /CACHE:64"},
+      {"IFS=HPFS.IFS /AUTOCHECK:", "HPFS.IFS", "", "", "", true, "IFS=HPFS.IFS"},
+  };
+  StartOn("REM\r\n");
+  for (auto c : cases) {
+    SCOPED_TRACE(c.line);
+    Reload(std::string("REM first\r\n") + c.line + "\r\nREM last\r\n");
+    EXPECT_TRUE(Checked(hHPFSCachePage, kEnabled));
+    EXPECT_EQ(Field(hHPFSCachePage, kIFSFile), c.ifsFile);
+    EXPECT_EQ(Field(hHPFSCachePage, kSize), c.size);
+    EXPECT_EQ(Field(hHPFSCachePage, kCrecl), c.crecl);
+    EXPECT_EQ(Field(hHPFSCachePage, kAutoCk), c.autoCk);
+    EXPECT_EQ(Checked(hHPFSCachePage, kLazy), c.lazy);
+    ExpectFieldsEnabled(true);
+    Save();
+    EXPECT_EQ(Read("CONFIG.SYS"), std::string("REM first\r\n") + c.saved + "\r\nREM last\r\n");
+  }
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(HPFSPageTest, OnlyTheHPFSStatementAmongSeveralIFSLinesChanges) {
+  const std::string jfs = "IFS=C:\\OS2\\JFS.IFS /CACHE:1024 /AUTOCHECK:*\r\n";
+  const std::string hpfs386 = "IFS=C:\\IBM386FS\\HPFS386.IFS /AUTOCHECK:E\r\n";
+  const std::string cdfs = "IFS=C:\\OS2\\CDFS.IFS /Q\r\n";
+  StartOn(jfs + hpfs386 + "IFS=C:\\OS2\\HPFS.IFS /CACHE:512 /CRECL:4\r\n" + cdfs);
+  EXPECT_EQ(Field(hHPFSCachePage, kIFSFile), "C:\\OS2\\HPFS.IFS");
+  EXPECT_EQ(Field(hHPFSCachePage, kSize), "512");
+  EXPECT_EQ(Field(hHPFSCachePage, kAutoCk), "");
+
+  SetField(hHPFSCachePage, kSize, "2048");
+  Save();
+  EXPECT_EQ(Read("CONFIG.SYS"), jfs + hpfs386 + "IFS=C:\\OS2\\HPFS.IFS /CACHE:2048 /CRECL:4\r\n" + cdfs);
+
+  Click(hHPFSCachePage, kEnabled);
+  Save();
+  EXPECT_EQ(Read("CONFIG.SYS"), jfs + hpfs386 + cdfs);
+
+  // Other file systems' lines do not count as the HPFS statement.
+  WinSendMsg(hHPFSCachePage, WM_INITDLG, 0, 0);
+  ExpectAbsent();
+  Click(hHPFSCachePage, kEnabled);
+  ExpectFieldsEnabled(true);
+  SetField(hHPFSCachePage, kIFSFile, "C:\\OS2\\HPFS.IFS");
+  SetField(hHPFSCachePage, kSize, "64");
+  Save();
+  EXPECT_EQ(Read("CONFIG.SYS"), "IFS=C:\\OS2\\HPFS.IFS /CACHE:64\r\n" + jfs + hpfs386 + cdfs);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(HPFSPageTest, MissingStatementDisablesTheFieldsAndIsInsertedAtTheTop) {
+  StartOn("IFS=C:\\OS2\\HPFS.IFS /CACHE:512 /CRECL:4 /AUTOCHECK:C\r\n");
+  const std::string without = "REM top\r\nIFS=\r\nIFS =\r\nIFSX=C:\\OS2\\HPFS.IFS\r\nRUN=C:\\OS2\\CACHE.EXE\r\n";
+  Reload(without);
+  ExpectAbsent();
+  EXPECT_EQ(WinSendDlgItemMsg(hHPFSCachePage, kIFSFile, EM_QUERYTEXTLIMIT, 0, 0), 144u);
+  Save();  // deletes nothing
+  EXPECT_EQ(Read("CONFIG.SYS"), without);
+
+  Click(hHPFSCachePage, kEnabled);
+  Save();
+  ExpectOneError("IFS File field cannot be blank.");
+  EXPECT_EQ(Read("CONFIG.SYS"), without);
+
+  SetField(hHPFSCachePage, kIFSFile, "C:\\OS2\\HPFS.IFS");
+  SetField(hHPFSCachePage, kAutoCk, "CD");
+  EXPECT_FALSE(Checked(hHPFSCachePage, kLazy));  // as the absent statement left it
+  Click(hHPFSCachePage, kLazy);                  // so the cache program keeps lazy writing
+  boxes.clear();
+  Save();
+  EXPECT_EQ(Read("CONFIG.SYS"), "IFS=C:\\OS2\\HPFS.IFS /AUTOCHECK:CD\r\n" + without);
+  EXPECT_TRUE(boxes.empty());
+
+  // The next Init finds it and enables the fields again; switches it lacks are emptied.
+  WinSendMsg(hHPFSCachePage, WM_INITDLG, 0, 0);
+  EXPECT_TRUE(Checked(hHPFSCachePage, kEnabled));
+  EXPECT_EQ(Field(hHPFSCachePage, kAutoCk), "CD");
+  EXPECT_EQ(Field(hHPFSCachePage, kSize), "");
+  ExpectFieldsEnabled(true);
+}
+
+TEST_F(HPFSPageTest, BlankBeforeEqualsLineIsTheOneDeleted) {
+  StartOn("IFS =C:\\OS2\\HPFS.IFS /CACHE:64\r\nIFS=C:\\OS2\\CDFS.IFS\r\n");
+  EXPECT_EQ(Field(hHPFSCachePage, kSize), "64");
+  Click(hHPFSCachePage, kEnabled);
+  ExpectFieldsEnabled(false);
+  Save();
+  EXPECT_EQ(Read("CONFIG.SYS"), "IFS=C:\\OS2\\CDFS.IFS\r\n");
+}
+
+TEST_F(HPFSPageTest, LazyWriteFollowsTheCacheProgramsLine) {
+  const struct {
+    const char *run, *ifsSwitch;
+    bool shown;
+    bool set;
+    const char *saved;  // the RUN line after Save with the box set
+  } cases[] = {
+      {"RUN=C:\\OS2\\CACHE.EXE /LAZY:ON /MAXAGE:5000", "", true, false,
+       "RUN=C:\\OS2\\CACHE.EXE /LAZY:OFF /MAXAGE:5000"},
+      {"RUN=C:\\OS2\\CACHE.EXE /LAZY:ON /MAXAGE:5000", "", true, true, "RUN=C:\\OS2\\CACHE.EXE /LAZY:ON /MAXAGE:5000"},
+      {"run =c:\\os2\\cache.exe /maxage:5000", "", true, true, "run =c:\\os2\\cache.exe /maxage:5000"},
+      {"run =c:\\os2\\cache.exe /maxage:5000", "", true, false, "run =c:\\os2\\cache.exe /maxage:5000 /LAZY:OFF"},
+      {"RUN=CACHE.EXE /lazy:off", "", false, true, "RUN=CACHE.EXE /LAZY:ON"},
+      {"RUN=D:\\OS2\\CACHE.EXE -lazy:off /MAXAGE:5000", "", false, true,
+       "RUN=D:\\OS2\\CACHE.EXE /LAZY:ON /MAXAGE:5000"},
+      // The program's line rules over a switch in the IFS statement.
+      {"RUN=C:\\OS2\\CACHE.EXE", " /LAZY:OFF", true, true, "RUN=C:\\OS2\\CACHE.EXE"},
+      // Not the cache program: no lazy-write setting is written.
+      {"RUN=C:\\TOOLS\\MYCACHE.EXE /LAZY:ON", " /lazy:off", false, true, "RUN=C:\\TOOLS\\MYCACHE.EXE /LAZY:ON"},
+      {"RUN=C:\\TOOLS\\MYCACHE.EXE /LAZY:ON", "", true, false, "RUN=C:\\TOOLS\\MYCACHE.EXE /LAZY:ON"},
+  };
+  StartOn("REM\r\n");
+  for (auto c : cases) {
+    SCOPED_TRACE(std::string(c.run) + (c.set ? " on" : " off"));
+    const std::string ifs = std::string("IFS=C:\\OS2\\HPFS.IFS /CACHE:512") + c.ifsSwitch + "\r\n";
+    const std::string other = "RUN=C:\\OS2\\SYSTEM\\LOGDAEM.EXE\r\n";
+    Reload(ifs + other + c.run + "\r\n");
+    EXPECT_EQ(Checked(hHPFSCachePage, kLazy), c.shown);
+    SetCheck(hHPFSCachePage, kLazy, c.set);
+    Save();
+    EXPECT_EQ(Read("CONFIG.SYS"), ifs + other + c.saved + "\r\n");
+  }
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(HPFSPageTest, MainSaveWritesLazyWriteAndTheRefreshShowsIt) {
+  StartOn("IFS=C:\\OS2\\HPFS.IFS /CACHE:512\r\nRUN=C:\\OS2\\CACHE.EXE /MAXAGE:5000\r\n");
+  TurnTo(hHPFSCachePage);
+  EXPECT_TRUE(Checked(hHPFSCachePage, kLazy));
+  Click(hHPFSCachePage, kLazy);
+  MainSave();
+  EXPECT_NE(Read("CONFIG.SYS").find("RUN=C:\\OS2\\CACHE.EXE /MAXAGE:5000 /LAZY:OFF\r\n"), std::string::npos);
+  EXPECT_FALSE(Checked(hHPFSCachePage, kLazy));
+}
+
+TEST_F(HPFSPageTest, StoreFailuresHaveThePagesMessages) {
+  const struct {
+    const char *config;
+    bool enabled;
+    const char *text;
+  } cases[] = {
+      {"IFS=C:\\OS2\\HPFS.IFS /CACHE:512\r\n", true, "Error writing the HPFS cache settings to CONFIG.SYS file."},
+      {"REM none\r\n", true, "Error writing the HPFS cache settings to CONFIG.SYS file."},
+      {"IFS=C:\\OS2\\HPFS.IFS /CACHE:512\r\n", false, "Error deleting the HPFS settings from CONFIG.SYS file."},
+      {"IFS=C:\\OS2\\HPFS.IFS\r\nRUN=C:\\OS2\\CACHE.EXE\r\n", true,
+       "Error writing the HPFS cache settings to CONFIG.SYS file."},
+  };
+  StartOn("REM\r\n");
+  for (auto c : cases) {
+    SCOPED_TRACE(c.config);
+    std::filesystem::permissions(Path("CONFIG.SYS"), std::filesystem::perms::owner_all);
+    Reload(c.config);
+    std::filesystem::permissions(Path("CONFIG.SYS"), std::filesystem::perms::owner_read);
+    SetCheck(hHPFSCachePage, kEnabled, c.enabled);
+    SetField(hHPFSCachePage, kIFSFile, "C:\\OS2\\HPFS.IFS");
+    SetCheck(hHPFSCachePage, kLazy, false);
+    boxes.clear();
+    Save();
+    EXPECT_EQ(Read("CONFIG.SYS"), c.config);
+    ExpectOneError(c.text);
+  }
+}
+
+TEST_F(HPFSPageTest, FieldsRefuseTypingBeyondTheirLimits) {
+  StartOn("IFS=C:\\OS2\\HPFS.IFS\r\n");
+  const struct {
+    ULONG id;
+    std::size_t limit;
+  } cases[] = {{kIFSFile, 144}, {kSize, 10}, {kCrecl, 10}, {kAutoCk, 26}};
+  for (auto c : cases) {
+    SetField(hHPFSCachePage, c.id, "");
+    ASSERT_TRUE(PmTypeText(hHPFSCachePage, c.id, std::string(c.limit + 1, 'C')));
+    EXPECT_EQ(Field(hHPFSCachePage, c.id), std::string(c.limit, 'C')) << c.id;
+  }
+}
+
+TEST_F(HPFSPageTest, HelpShowsItsPanelAndOKClosesThePage) {
+  StartOn("IFS=C:\\OS2\\HPFS.IFS\r\n");
+  TurnTo(hHPFSCachePage);
+  ASSERT_TRUE(PmClickControl(hMainDlg, 998));
+  EXPECT_EQ(PmHelpPanelShown(hHelpInst), 10u);
+  EXPECT_NE(PmHelpPanelText(hHelpInst).find("/CACHE:"), std::string::npos);
+  EXPECT_EQ(WinSendMsg(hHPFSCachePage, WM_COMMAND, MPFROMSHORT(DID_OK), 0), 1u);
+  EXPECT_FALSE(WinIsWindow(hab, hHPFSCachePage));
+}
+
+}  // namespace
