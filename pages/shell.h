@@ -1,4 +1,5 @@
-// PLACEHOLDER: replaced when the page is built.
+// The Shell page: the desktop shell (SET RUNWORKPLACE) and the command
+// processor (SET COMSPEC) of CONFIG.SYS.
 #pragma once
 
 #include "pm/pm.h"

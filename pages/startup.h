@@ -1,4 +1,5 @@
-// PLACEHOLDER: replaced when the page is built.
+// The Startup page: what the desktop starts and restores (SET AUTOSTART,
+// SET RESTARTOBJECTS of CONFIG.SYS).
 #pragma once
 
 #include "pm/pm.h"

@@ -1,4 +1,4 @@
-// PLACEHOLDER: replaced when the page is built.
+// The Swap file page: the SWAPPATH statement of CONFIG.SYS.
 #pragma once
 
 #include "pm/pm.h"
