@@ -9,9 +9,11 @@ namespace {
 
 constexpr ULONG kDialog = 12;
 
+constexpr USHORT kVersionLine = 13;
+
+MRESULT AboutPageInit(HWND, ULONG, MPARAM, MPARAM);
 MRESULT AboutPageHelp(HWND, ULONG, MPARAM, MPARAM);
 MRESULT AboutPageCmdProc(HWND, ULONG, MPARAM, MPARAM);
-constexpr auto AboutPageInit = PageNothing;
 constexpr auto AboutPageControl = PageNothing;
 constexpr auto AboutPageDestroy = PageNothing;
 constexpr auto AboutPageOK = PageKeep;
@@ -31,6 +33,12 @@ const MSGMAP AboutPageCmds[] = {
     {DID_CANCEL, AboutPageCancel},
     {0, nullptr},
 };
+
+// The notice names the version this program was built as.
+MRESULT AboutPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  WinSetDlgItemText(hWnd, kVersionLine, "Version " QARN_VERSION);
+  return 0;
+}
 
 MRESULT AboutPageHelp(HWND, ULONG, MPARAM, MPARAM) {
   ShowHelpPanel(hHelpInst, kDialog);

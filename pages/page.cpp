@@ -20,3 +20,14 @@ MRESULT PageClose(HWND hWnd) {
 void PageError(HWND hWnd, const char *text) {
   WinMessageBox(HWND_DESKTOP, hWnd, text, "Error", 0, MB_OK | MB_ERROR | MB_MOVEABLE);
 }
+
+std::string PageFieldText(HWND hWnd, ULONG id) {
+  HWND field = WinWindowFromID(hWnd, id);
+  std::string text(static_cast<std::size_t>(WinQueryWindowTextLength(field)) + 1, '\0');
+  text.resize(static_cast<std::size_t>(WinQueryWindowText(field, static_cast<LONG>(text.size()), text.data())));
+  return text;
+}
+
+void PageSetLimit(HWND hWnd, ULONG id, USHORT limit) {
+  WinSendMsg(WinWindowFromID(hWnd, id), EM_SETTEXTLIMIT, MPFROMSHORT(limit), 0);
+}

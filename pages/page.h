@@ -2,6 +2,8 @@
 // are the same on most pages.
 #pragma once
 
+#include <string>
+
 #include "app/msgmap.h"
 #include "pm/pm.h"
 
@@ -16,6 +18,12 @@ MRESULT PageKeep(HWND hWnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // Destroys the page window; the notebook page stays, empty.
 MRESULT PageClose(HWND hWnd);
+
+// The whole text of a field, however long: no buffer cuts what Save writes.
+std::string PageFieldText(HWND hWnd, ULONG id);
+
+// The most a user may type into a field.
+void PageSetLimit(HWND hWnd, ULONG id, USHORT limit);
 
 // The page's message boxes: the desktop as parent, the page as owner.
 void PageError(HWND hWnd, const char *text);

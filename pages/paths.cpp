@@ -43,16 +43,11 @@ const MSGMAP PathSettingsPageCmds[] = {
 // A field shows the statement's value as the file holds it; a file that
 // cannot be read leaves the field as it is.
 void showEntry(HWND hWnd, USHORT field, const char *token) {
-  char szHold[380] = "";
-  if (std::optional<std::string> value = ReadEntry(szConfigFile, token)) {
-    CopyBounded(szHold, sizeof szHold, *value);
-    WinSetDlgItemText(hWnd, field, szHold);
-  }
+  if (std::optional<std::string> value = ReadEntry(szConfigFile, token)) WinSetDlgItemText(hWnd, field, *value);
 }
 
 MRESULT PathSettingsPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
-  for (USHORT field : {kPathField, kLibPathField, kDPathField})
-    WinSendMsg(WinWindowFromID(hWnd, field), EM_SETTEXTLIMIT, MPFROMSHORT(kTextLimit), 0);
+  for (USHORT field : {kPathField, kLibPathField, kDPathField}) PageSetLimit(hWnd, field, kTextLimit);
   showEntry(hWnd, kLibPathField, "LIBPATH");
   showEntry(hWnd, kPathField, "SET PATH");
   showEntry(hWnd, kDPathField, "SET DPATH");
@@ -76,9 +71,8 @@ MRESULT PathSettingsPageOK(HWND hWnd, ULONG, MPARAM, MPARAM) {
 // Reads a field and writes its statement; false when the Save stops here.
 // A failure is told with `failText`, or with the store's own text.
 bool saveEntry(HWND hWnd, USHORT field, const char *blankText, const char *token, const char *failText) {
-  char szBuf[300] = "";
-  WinQueryDlgItemText(hWnd, field, sizeof szBuf, szBuf);
-  if (!szBuf[0]) {
+  std::string szBuf = PageFieldText(hWnd, field);
+  if (szBuf.empty()) {
     PageError(hWnd, blankText);
     return false;
   }

@@ -8,8 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QKeySequence>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -22,6 +21,15 @@
 #include "res/helptable.h"
 
 namespace {
+
+// The help window closes on Escape, as a dialog does.
+class HelpWindow : public QWidget {
+ protected:
+  void keyPressEvent(QKeyEvent *e) override {
+    if (e->key() == Qt::Key_Escape) close();
+    else QWidget::keyPressEvent(e);
+  }
+};
 
 struct Panel {
   QString title;
@@ -125,15 +133,13 @@ bool loadLibrary(const QString &path, std::map<ULONG, Panel> &panels) {
 void showPanel(HelpInstance &hi, ULONG id) {
   const Panel &p = hi.panels.at(id);
   if (!hi.window) {
-    hi.window = std::make_unique<QWidget>();
+    hi.window = std::make_unique<HelpWindow>();
     hi.window->setWindowTitle(hi.title);
     hi.window->resize(520, 420);
     auto *lay = new QVBoxLayout(hi.window.get());
     hi.browser = new QTextBrowser;
     lay->addWidget(hi.browser);
-    QWidget *window = hi.window.get();
-    QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), window), &QShortcut::activated, window,
-                     &QWidget::close);
+
   }
   hi.browser->setHtml("<h2>" + p.title.toHtmlEscaped() + "</h2>" + p.html);
   hi.shown = id;
@@ -185,6 +191,11 @@ ULONG PmHelpPanelShown(HWND hwnd) {
   auto it = g_help.find(hwnd);
   if (it == g_help.end() || !it->second.window || !it->second.window->isVisible()) return 0;
   return it->second.shown;
+}
+
+QWidget *PmHelpWindow(HWND hwnd) {
+  auto it = g_help.find(hwnd);
+  return it == g_help.end() ? nullptr : it->second.window.get();
 }
 
 std::string PmHelpPanelText(HWND hwnd) {

@@ -11,6 +11,8 @@ HWND PmNewHandle();
 // The help manager answers the messages sent to a help instance.
 bool PmIsHelpInstance(HWND hwnd);
 MRESULT PmHelpMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+class QWidget;
+QWidget *PmHelpWindow(HWND hwnd);
 
 // Texts cross the layer as bytes in the files' code page; each byte stands
 // for one character, so whatever a start-up file holds comes back unchanged.

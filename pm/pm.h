@@ -222,6 +222,7 @@ BOOL WinIsWindowEnabled(HWND hwnd);
 BOOL WinIsWindowVisible(HWND hwnd);
 BOOL WinSetWindowText(HWND hwnd, std::string_view text);
 LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, char *pchBuffer);
+LONG WinQueryWindowTextLength(HWND hwnd);
 BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, std::string_view text);
 // Copies at most cchBufferMax - 1 characters and a terminator; gives the length.
 ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, char *pchBuffer);
@@ -295,9 +296,16 @@ ULONG PmHelpPanelShown(HWND hwndHelpInstance);
 std::string PmHelpPanelText(HWND hwndHelpInstance);
 // A push button, check box or radio button pressed as by the mouse.
 BOOL PmClickControl(HWND hwndDlg, ULONG id);
-// Characters typed into an entry field at the end of its text.
+// Characters typed into an entry field at the end of its text: bytes in
+// the files' code page, or characters in UTF-8.
 BOOL PmTypeText(HWND hwndDlg, ULONG id, std::string_view text);
-// A key pressed in a window: "Return", "Escape", "F1".
+BOOL PmTypeUnicode(HWND hwndDlg, ULONG id, std::string_view utf8);
+// Text (UTF-8) pasted from the clipboard at the end of an entry field.
+BOOL PmPasteText(HWND hwndDlg, ULONG id, std::string_view utf8);
+// What a control shows, in UTF-8.
+std::string PmControlTextUnicode(HWND hwndDlg, ULONG id);
+// A key pressed in a window (or in a help instance's window): "Return",
+// "Escape", "F1".
 BOOL PmPressKey(HWND hwnd, std::string_view key);
 // Whether Tab stops at the control (for a notebook: at its tabs).
 BOOL PmIsTabStop(HWND hwnd);

@@ -2,6 +2,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFontMetrics>
@@ -728,6 +729,11 @@ LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, char *pchBuffer) {
   return static_cast<LONG>(n);
 }
 
+LONG WinQueryWindowTextLength(HWND hwnd) {
+  QWidget *w = widgetOf(hwnd);
+  return w ? static_cast<LONG>(toPm(labelText(w)).size()) : 0;
+}
+
 BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, std::string_view text) {
   return WinSetWindowText(WinWindowFromID(hwndDlg, idItem), text);
 }
@@ -846,6 +852,34 @@ BOOL PmClickControl(HWND hwndDlg, ULONG id) {
   return TRUE;
 }
 
+BOOL PmPasteText(HWND hwndDlg, ULONG id, std::string_view utf8) {
+  auto *e = qobject_cast<QLineEdit *>(widgetOf(WinWindowFromID(hwndDlg, id)));
+  if (!e || !QGuiApplication::clipboard()) return FALSE;
+  QGuiApplication::clipboard()->setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+  e->end(false);
+  e->paste();
+  return TRUE;
+}
+
+BOOL PmTypeUnicode(HWND hwndDlg, ULONG id, std::string_view utf8) {
+  QPointer<QWidget> w = widgetOf(WinWindowFromID(hwndDlg, id));
+  if (!w) return FALSE;
+  if (auto *e = qobject_cast<QLineEdit *>(w.data())) e->end(false);
+  for (QChar c : QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &press);
+    if (!w) return FALSE;
+    QApplication::sendEvent(w, &release);
+  }
+  return TRUE;
+}
+
+std::string PmControlTextUnicode(HWND hwndDlg, ULONG id) {
+  QWidget *w = widgetOf(WinWindowFromID(hwndDlg, id));
+  return w ? labelText(w).toStdString() : std::string();
+}
+
 BOOL PmTypeText(HWND hwndDlg, ULONG id, std::string_view text) {
   QPointer<QWidget> w = widgetOf(WinWindowFromID(hwndDlg, id));
   if (!w) return FALSE;
@@ -862,7 +896,7 @@ BOOL PmTypeText(HWND hwndDlg, ULONG id, std::string_view text) {
 }
 
 BOOL PmPressKey(HWND hwnd, std::string_view key) {
-  QPointer<QWidget> w = widgetOf(hwnd);
+  QPointer<QWidget> w = PmIsHelpInstance(hwnd) ? PmHelpWindow(hwnd) : widgetOf(hwnd);
   if (!w) return FALSE;
   int code = key == "Return" ? Qt::Key_Return : key == "Escape" ? Qt::Key_Escape : key == "F1" ? Qt::Key_F1 : 0;
   if (!code) return FALSE;

@@ -205,17 +205,55 @@ TEST_F(QarnTest, HelpButtonShowsThePanelOfThePageOnTop) {
   EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(QarnTest, F1ShowsHelpForTheWindowWithTheFocus) {
+// F1 shows the same panel as the Help button, on every page, and Escape
+// closes the help window again.
+TEST_F(QarnTest, F1ShowsThePanelOfThePageAndEscapeClosesIt) {
   Start({});
-  TurnTo(hPathPage);
-  ASSERT_TRUE(PmPressKey(hPathPage, "F1"));
-  EXPECT_EQ(PmHelpPanelShown(hHelpInst), 6u);
+  struct {
+    HWND page;
+    ULONG panel;
+  } cases[] = {{hPathPage, 6}, {hUserPage, 11}, {hAboutPage, 12}};
+  for (auto c : cases) {
+    TurnTo(c.page);
+    ASSERT_TRUE(PmPressKey(c.page, "F1"));
+    EXPECT_EQ(PmHelpPanelShown(hHelpInst), c.panel);
+    ASSERT_TRUE(PmPressKey(hHelpInst, "Escape"));
+    EXPECT_EQ(PmHelpPanelShown(hHelpInst), 0u);
+  }
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(QarnTest, NotebookAndButtonsAreTabStops) {
+  Start({});
+  EXPECT_TRUE(PmIsTabStop(hNotebook));
+  for (ULONG id : {990u, 993u, 998u}) EXPECT_TRUE(PmIsTabStop(WinWindowFromID(hMainDlg, id))) << id;
+}
+
+TEST_F(QarnTest, AboutPageShowsTheVersion) {
+  Start({});
+  EXPECT_EQ(Field(hAboutPage, 13), "Version " QARN_VERSION);
 }
 
 TEST_F(QarnTest, UndoAndRestartWaitForSomethingToDo) {
   Start({});
   for (ULONG id : {992u, 995u, 994u}) EXPECT_FALSE(WinIsWindowEnabled(WinWindowFromID(hMainDlg, id))) << id;
   for (ULONG id : {990u, 993u, 998u}) EXPECT_TRUE(WinIsWindowEnabled(WinWindowFromID(hMainDlg, id))) << id;
+}
+
+// ---- Profile.
+
+// A line break in a value would start a key or section of its own.
+TEST_F(QarnTest, ProfileRefusesLineBreaks) {
+  const std::string before = "[QARN]\nCONFIG.SYS=A\n";
+  Write("QARN.INI", before);
+  HINI hini = PrfOpenProfile(0, pszIniFile);
+  ASSERT_NE(hini, 0u);
+  for (const std::string &bad : {std::string("X\n[DRIVES]\nC:=/"), std::string("X\rY"), std::string("X\x1a"), std::string("X\0Y", 3)}) {
+    EXPECT_FALSE(PrfWriteProfileString(hini, pszShortAppName, "CONFIG.SYS", bad));
+    EXPECT_FALSE(PrfWriteProfileString(hini, pszShortAppName, bad, "x"));
+  }
+  PrfCloseProfile(hini);
+  EXPECT_EQ(Read("QARN.INI"), before);
 }
 
 // ---- Helpers.
@@ -265,9 +303,11 @@ TEST_F(QarnTest, ExistTakesOrdinaryFilesOnly) {
 
 // ---- Framework dispatch, on the Paths page.
 
+// A typed change shows whether any of these reached the page's Save.
 TEST_F(QarnTest, DispatchFollowsTheTables) {
   Write("CONFIG.SYS", kConfig);
   Start({"CONFIG.SYS"});
+  SetField(hPathPage, 3, "Z:\\CHANGED");
   EXPECT_EQ(WinSendMsg(hPathPage, WM_NULL, 0, 0), 0u);
   EXPECT_EQ(WinSendMsg(hPathPage, WM_COMMAND, MPFROMSHORT(0), 0), 0u);
   EXPECT_EQ(WinSendMsg(hPathPage, WM_COMMAND, MPFROMSHORT(7), 0), 0u);

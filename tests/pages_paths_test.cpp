@@ -139,4 +139,87 @@ TEST_F(PathsPageTest, TextIsKeptByteForByte) {
   EXPECT_EQ(Read("CONFIG.SYS"), "SET PATH=C:\\\x8E\x99\x9A\r\nLIBPATH=B\r\nSET DPATH=C\r\n");
 }
 
+// A value longer than the field's limit is shown whole and written back
+// whole; the limit only stops typing beyond it.
+TEST_F(PathsPageTest, LongValueFromTheFileIsKeptWhole) {
+  const std::string libpath = ".;" + std::string(298, 'L');
+  const std::string text = "SET PATH=A\r\nLIBPATH=" + libpath + "\r\nSET DPATH=C\r\n";
+  StartOn(text);
+  EXPECT_EQ(Field(hPathPage, 4), libpath);
+  PmTypeText(hPathPage, 4, "x");
+  EXPECT_EQ(Field(hPathPage, 4), libpath);
+  Save();
+  EXPECT_EQ(Read("CONFIG.SYS"), text);
+  WinSendMsg(hUserPage, WM_COMMAND, MPFROMSHORT(7), 0);
+  EXPECT_EQ(Field(hPathPage, 4), libpath);
+}
+
+// Nothing put into a field can add a line to the file or end its text.
+TEST_F(PathsPageTest, LineBreaksAndCtrlZNeverReachTheFile) {
+  const std::string text = "SET PATH=A\r\nLIBPATH=B\r\nSET DPATH=C\r\nREM last\r\n";
+  const struct {
+    const char *typed;
+    const char *shown;
+  } cases[] = {
+      {"C:\\OS2\r\nDEVICE=EVIL.SYS", "C:\\OS2DEVICE=EVIL.SYS"},
+      {"C:\\OS2\nDEVICE=EVIL.SYS", "C:\\OS2DEVICE=EVIL.SYS"},
+      {"C:\\OS2\x1aREST", "C:\\OS2REST"},
+  };
+  StartOn(text);
+  for (auto c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.typed)));
+    for (bool paste : {false, true}) {
+      SetField(hPathPage, 3, paste ? "" : c.typed);
+      if (paste) PmPasteText(hPathPage, 3, c.typed);
+      EXPECT_EQ(Field(hPathPage, 3), c.shown);
+      Save();
+      EXPECT_EQ(Read("CONFIG.SYS"), std::string("SET PATH=") + c.shown + "\r\nLIBPATH=B\r\nSET DPATH=C\r\nREM last\r\n");
+    }
+  }
+  EXPECT_TRUE(boxes.empty());
+}
+
+// Text passes through the files' code page: 850 unless --codepage or the
+// profile's CODEPAGE says otherwise. Every byte still comes back as it was.
+TEST_F(PathsPageTest, TextIsShownInTheFilesCodePage) {
+  const struct {
+    std::vector<std::string> options;
+    const char *profile;
+    std::string bytes;
+    const char *shown;
+  } cases[] = {
+      {{}, nullptr, "C:\\M\x9aLLER\xd1", "C:\\MÜLLERÐ"},
+      {{"--codepage", "437"}, nullptr, "C:\\M\x9aLLER\xd1", "C:\\MÜLLER╤"},
+      {{}, "[QARN]\nCODEPAGE=866\n", "C:\\\x8c\xa8\xe0", "C:\\Мир"},
+      {{"--codepage", "850"}, "[QARN]\nCODEPAGE=866\n", "\x8e", "Ä"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.shown);
+    Stop();
+    std::filesystem::remove(Path("QARN.INI"));
+    if (c.profile) Write("QARN.INI", c.profile);
+    const std::string text = "SET PATH=" + c.bytes + "\r\nLIBPATH=B\r\nSET DPATH=C\r\n";
+    Write("CONFIG.SYS", text);
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"CONFIG.SYS", "AUTOEXEC.BAT"});
+    Options options = Parse(args);
+    ASSERT_TRUE(options.error.empty());
+    LocateFiles(options);
+    ASSERT_TRUE(StartUp());
+    started = true;
+    EXPECT_EQ(PmControlTextUnicode(hPathPage, 3), c.shown);
+    Save();
+    EXPECT_EQ(Read("CONFIG.SYS"), text);
+  }
+}
+
+TEST_F(PathsPageTest, TypedCharactersTakeTheirCodePageBytes) {
+  StartOn("SET PATH=A\r\nLIBPATH=B\r\nSET DPATH=C\r\n");
+  SetField(hPathPage, 3, "");
+  PmTypeUnicode(hPathPage, 3, "C:\\ÄÖ€ü");  // no euro sign in code page 850
+  EXPECT_EQ(PmControlTextUnicode(hPathPage, 3), "C:\\ÄÖü");
+  Save();
+  EXPECT_EQ(Read("CONFIG.SYS"), "SET PATH=C:\\\x8e\x99\x81\r\nLIBPATH=B\r\nSET DPATH=C\r\n");
+}
+
 }  // namespace
