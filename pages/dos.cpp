@@ -1,11 +1,220 @@
-// PLACEHOLDER: replaced when the page is built.
+// The DOS settings page: the statements of DOS sessions in both start-up
+// files. FILES, RMSIZE, DOS and BREAK live in CONFIG.SYS; PATH, PROMPT,
+// SET DELDIR and DOSKEY in AUTOEXEC.BAT.
 #include "pages/dos.h"
 
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/globals.h"
+#include "app/help.h"
 #include "pages/page.h"
+#include "store/qarnfunc.h"
 
 namespace {
+
 constexpr ULONG kDialog = 9;
-const MSGMAP DOSSettingsPageMsgs[] = {{0, nullptr}};
+constexpr USHORT kPathField = 3;
+constexpr USHORT kPromptField = 4;
+constexpr USHORT kUndeleteBox = 5;
+constexpr USHORT kDosKeyBox = 6;
+constexpr USHORT kRamField = 8;
+constexpr USHORT kFilesField = 9;
+constexpr USHORT kHighBox = 10;
+constexpr USHORT kUmbBox = 11;
+constexpr USHORT kBreakBox = 12;
+
+// Typing stops where the statement ends; a longer value from a file still
+// shows whole.
+constexpr USHORT kPathLimit = 240;
+constexpr USHORT kPromptLimit = 240;
+constexpr USHORT kFilesLimit = 3;  // 255 at most
+constexpr USHORT kRamLimit = 3;    // 640 at most
+
+constexpr long long kMaxFiles = 255;
+constexpr const char *kNoPath = "No path";
+constexpr const char *kDefaultDelDir = "C:DELETE,512; REM Add more to this line if needed.";
+
+MRESULT DOSSettingsPageInit(HWND, ULONG, MPARAM, MPARAM);
+MRESULT DOSSettingsPageHelp(HWND, ULONG, MPARAM, MPARAM);
+MRESULT DOSSettingsPageCmdProc(HWND, ULONG, MPARAM, MPARAM);
+MRESULT DOSSettingsPageSave(HWND, ULONG, MPARAM, MPARAM);
+constexpr auto DOSSettingsPageControl = PageNothing;
+constexpr auto DOSSettingsPageDestroy = PageNothing;
+constexpr auto DOSSettingsPageOK = PageKeep;
+constexpr auto DOSSettingsPageCancel = PageKeep;
+
+const MSGMAP DOSSettingsPageMsgs[] = {
+    {WM_INITDLG, DOSSettingsPageInit},
+    {WM_HELP, DOSSettingsPageHelp},
+    {WM_CONTROL, DOSSettingsPageControl},
+    {WM_COMMAND, DOSSettingsPageCmdProc},
+    {WM_DESTROY, DOSSettingsPageDestroy},
+    {0, nullptr},
+};
+
+const MSGMAP DOSSettingsPageCmds[] = {
+    {DID_OK, DOSSettingsPageOK},
+    {DID_CANCEL, DOSSettingsPageCancel},
+    {990, DOSSettingsPageSave},
+    {0, nullptr},
+};
+
+void setCheck(HWND hWnd, USHORT id, bool on) {
+  WinSendMsg(WinWindowFromID(hWnd, id), BM_SETCHECK, MPFROMSHORT(on ? 1 : 0), 0);
+}
+
+bool isChecked(HWND hWnd, USHORT id) {
+  return SHORT1FROMMP(WinSendMsg(WinWindowFromID(hWnd, id), BM_QUERYCHECK, 0, 0)) != 0;
+}
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string upperCase(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), upper);
+  return s;
+}
+
+// A value, or `def` when the file has none (or cannot be read).
+std::string valueOr(const std::optional<std::string> &value, const char *def) {
+  return value && !value->empty() ? *value : std::string(def);
+}
+
+// The number at the start of a text as the C library's atoi reads it:
+// blanks skipped, a sign, the digits up to the first other character, 0
+// without digits. Held wide, so a long run of digits cannot wrap round.
+long long atoiValue(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
+  bool minus = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) minus = s[i++] == '-';
+  long long n = 0;
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) n = std::min(n * 10 + (s[i] - '0'), 1'000'000'000'000LL);
+  return minus ? -n : n;
+}
+
+// DOSKEY stands as a word of its own: alone, or followed by a blank, a tab,
+// '=' or an option. DOSKEYS.COM is another program.
+const char *const kDosKeyForms[] = {"DOSKEY", "LOADHIGH DOSKEY"};
+
+LineTest wordEndsAfter(std::string_view keyword) {
+  return [n = keyword.size()](std::string_view line) {
+    return line.size() == n || std::string_view(" \t=/").find(line[n]) != std::string_view::npos;
+  };
+}
+
+// The first DOSKEY statement of the given form; "" when there is none, no
+// value when AUTOEXEC.BAT cannot be read.
+std::optional<std::string> findDosKey(std::string_view form) {
+  return FindLine(szAEFile, form, wordEndsAfter(form));
+}
+
+bool hasDosKey() {
+  for (const char *form : kDosKeyForms)
+    if (std::optional<std::string> line = findDosKey(form); line && !line->empty()) return true;
+  return false;
+}
+
+// On: a statement the user wrote, options and LOADHIGH included, stays as it
+// is; the plain word is added only when there is none. Off: both forms go.
+std::string saveDosKey(bool on) {
+  if (on) {
+    if (hasDosKey()) return {};
+    return ReplaceLine(szAEFile, szAETmpFile, "DOSKEY", wordEndsAfter("DOSKEY"), "DOSKEY");
+  }
+  for (const char *form : kDosKeyForms) {
+    for (;;) {
+      std::optional<std::string> line = findDosKey(form);
+      if (line && line->empty()) break;
+      // A file that cannot be read gets the store's own message here.
+      if (std::string szErr = DeleteLine(szAEFile, szAETmpFile, form, wordEndsAfter(form)); !szErr.empty())
+        return szErr;
+    }
+  }
+  return {};
+}
+
+// The active SET DELDIR takes its value from the commented-out template
+// line; without one, the user is told and a usable value goes in.
+std::string saveDelDir(HWND hWnd, bool on) {
+  if (!on) return DeleteEntry(szAEFile, szAETmpFile, "SET DELDIR=");
+  std::string szBuf = ReadEntry(szAEFile, "REM SET DELDIR=").value_or("");
+  if (szBuf.empty()) {
+    WinMessageBox(HWND_DESKTOP, hWnd,
+                  "REM SET DELDIR statement not found in AUTOEXEC.BAT file; Please see online help.", "Warning", 0,
+                  MB_OK | MB_WARNING | MB_MOVEABLE);
+    szBuf = kDefaultDelDir;
+  }
+  return WriteEntry(szAEFile, szAETmpFile, "SET DELDIR=", szBuf);
+}
+
+std::string dosValue(bool high, bool umb) {
+  return std::string(high ? "HIGH" : "LOW") + (umb ? ",UMB" : ",NOUMB");
+}
+
+// A failed store call is shown as the store words it; false ends the Save.
+bool stored(HWND hWnd, const std::string &szErr) {
+  if (szErr.empty()) return true;
+  PageError(hWnd, szErr.c_str());
+  return false;
+}
+
+MRESULT DOSSettingsPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  PageSetLimit(hWnd, kPathField, kPathLimit);
+  PageSetLimit(hWnd, kPromptField, kPromptLimit);
+  PageSetLimit(hWnd, kFilesField, kFilesLimit);
+  PageSetLimit(hWnd, kRamField, kRamLimit);
+
+  WinSetDlgItemText(hWnd, kFilesField, valueOr(ReadEntry(szConfigFile, "FILES"), ""));
+  WinSetDlgItemText(hWnd, kPathField, valueOr(ReadAEEntry(szAEFile, "PATH"), kNoPath));
+  WinSetDlgItemText(hWnd, kPromptField, valueOr(ReadAEEntry(szAEFile, "PROMPT"), "$i$p$g"));
+  WinSetDlgItemText(hWnd, kRamField, valueOr(ReadEntry(szConfigFile, "RMSIZE"), "640"));
+  setCheck(hWnd, kUndeleteBox, !valueOr(ReadEntry(szAEFile, "SET DELDIR"), "").empty());
+  setCheck(hWnd, kDosKeyBox, hasDosKey());
+
+  std::string dos = upperCase(valueOr(ReadEntry(szConfigFile, "DOS"), ""));
+  setCheck(hWnd, kHighBox, dos.find("HIGH") != std::string::npos);
+  setCheck(hWnd, kUmbBox, dos.find(",UMB") != std::string::npos);
+  setCheck(hWnd, kBreakBox, upperCase(valueOr(ReadEntry(szConfigFile, "BREAK"), "")) == "ON");
+  return 0;
+}
+
+MRESULT DOSSettingsPageHelp(HWND, ULONG, MPARAM, MPARAM) {
+  ShowHelpPanel(hHelpInst, kDialog);
+  return 0;
+}
+
+MRESULT DOSSettingsPageCmdProc(HWND hWnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  return DispatchCmd(DOSSettingsPageCmds, hWnd, msg, mp1, mp2);
+}
+
+MRESULT DOSSettingsPageSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  std::string szBuf = PageFieldText(hWnd, kFilesField);
+  if (atoiValue(szBuf) > kMaxFiles) {
+    PageError(hWnd, "FILES field value too high. The maximum is 255.");
+    return 0;
+  }
+  // FILES= with nothing after it would be a broken statement; an empty
+  // field leaves the statement as it stands.
+  if (!szBuf.empty() && !stored(hWnd, WriteEntry(szConfigFile, szTmpFile, "FILES=", szBuf))) return 0;
+
+  // "No path" is what Init shows for a missing statement, not a path.
+  szBuf = PageFieldText(hWnd, kPathField);
+  if (szBuf != kNoPath && !stored(hWnd, WriteEntry(szAEFile, szAETmpFile, "PATH ", szBuf))) return 0;
+
+  if (!stored(hWnd, WriteEntry(szAEFile, szAETmpFile, "PROMPT ", PageFieldText(hWnd, kPromptField)))) return 0;
+  if (!stored(hWnd, WriteEntry(szConfigFile, szTmpFile, "RMSIZE=", PageFieldText(hWnd, kRamField)))) return 0;
+  if (!stored(hWnd, WriteEntry(szConfigFile, szTmpFile, "BREAK=", isChecked(hWnd, kBreakBox) ? "ON" : "OFF")))
+    return 0;
+  if (!stored(hWnd, saveDosKey(isChecked(hWnd, kDosKeyBox)))) return 0;
+  if (!stored(hWnd, saveDelDir(hWnd, isChecked(hWnd, kUndeleteBox)))) return 0;
+  std::string dos = dosValue(isChecked(hWnd, kHighBox), isChecked(hWnd, kUmbBox));
+  stored(hWnd, WriteEntry(szConfigFile, szTmpFile, "DOS=", dos));
+  return 0;
+}
+
 }  // namespace
 
 HWND DOSSettingsPage(HWND hNoteBk, const char *pTabText, ULONG pageID) {

@@ -1,11 +1,171 @@
-// PLACEHOLDER: replaced when the page is built.
+// The System page: general switches of CONFIG.SYS (buffers, prompt,
+// protected mode only, disk priority, keys, undelete).
 #include "pages/system.h"
 
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/globals.h"
+#include "app/help.h"
 #include "pages/page.h"
+#include "store/qarnfunc.h"
 
 namespace {
+
 constexpr ULONG kDialog = 7;
-const MSGMAP SystemPageMsgs[] = {{0, nullptr}};
+constexpr USHORT kBuffersField = 3;
+constexpr USHORT kProtectOnlyBox = 5;
+constexpr USHORT kDiskIOBox = 7;
+constexpr USHORT kKeysBox = 8;
+constexpr USHORT kUndeleteBox = 9;
+constexpr USHORT kPromptField = 10;
+
+// Typing stops where the statement ends; a longer value from a file still
+// shows whole.
+constexpr USHORT kBuffersLimit = 3;  // 100 at most
+constexpr USHORT kPromptLimit = 240;
+
+constexpr long long kMaxBuffers = 100;
+
+MRESULT SystemPageInit(HWND, ULONG, MPARAM, MPARAM);
+MRESULT SystemPageHelp(HWND, ULONG, MPARAM, MPARAM);
+MRESULT SystemPageCmdProc(HWND, ULONG, MPARAM, MPARAM);
+MRESULT SystemPageOK(HWND, ULONG, MPARAM, MPARAM);
+MRESULT SystemPageSave(HWND, ULONG, MPARAM, MPARAM);
+constexpr auto SystemPageControl = PageNothing;
+constexpr auto SystemPageDestroy = PageNothing;
+constexpr auto SystemPageCancel = PageKeep;
+constexpr auto SystemPageClose = PageClose;
+
+const MSGMAP SystemPageMsgs[] = {
+    {WM_INITDLG, SystemPageInit},
+    {WM_HELP, SystemPageHelp},
+    {WM_CONTROL, SystemPageControl},
+    {WM_COMMAND, SystemPageCmdProc},
+    {WM_DESTROY, SystemPageDestroy},
+    {0, nullptr},
+};
+
+const MSGMAP SystemPageCmds[] = {
+    {DID_OK, SystemPageOK},
+    {DID_CANCEL, SystemPageCancel},
+    {990, SystemPageSave},
+    {0, nullptr},
+};
+
+void setCheck(HWND hWnd, USHORT id, bool on) {
+  WinSendMsg(WinWindowFromID(hWnd, id), BM_SETCHECK, MPFROMSHORT(on ? 1 : 0), 0);
+}
+
+bool isChecked(HWND hWnd, USHORT id) {
+  return SHORT1FROMMP(WinSendMsg(WinWindowFromID(hWnd, id), BM_QUERYCHECK, 0, 0)) != 0;
+}
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The statement's value; "" when the file has none or cannot be read.
+std::string entry(const char *token) { return ReadEntry(szConfigFile, token).value_or(""); }
+
+std::string entryOr(const char *token, const char *def) {
+  std::string value = entry(token);
+  return value.empty() ? def : value;
+}
+
+// A switch is on only when its value is exactly that word, in any case.
+bool isWord(const char *token, std::string_view word) {
+  std::string value = entry(token);
+  return std::equal(value.begin(), value.end(), word.begin(), word.end(),
+                    [](char a, char b) { return upper(a) == upper(b); });
+}
+
+// The number at the start of a text as the C library's atoi reads it:
+// blanks skipped, a sign, the digits up to the first other character, 0
+// without digits. Held wide, so a long run of digits cannot wrap round.
+long long atoiValue(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
+  bool minus = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) minus = s[i++] == '-';
+  long long n = 0;
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) n = std::min(n * 10 + (s[i] - '0'), 1'000'000'000'000LL);
+  return minus ? -n : n;
+}
+
+// This page tells each failure in its own words; false ends the Save.
+bool stored(HWND hWnd, const std::string &szErr, const char *failText) {
+  if (szErr.empty()) return true;
+  PageError(hWnd, failText);
+  return false;
+}
+
+bool write(HWND hWnd, const char *token, const std::string &value, const char *failText) {
+  return stored(hWnd, WriteEntry(szConfigFile, szTmpFile, token, value), failText);
+}
+
+MRESULT SystemPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  PageSetLimit(hWnd, kBuffersField, kBuffersLimit);
+  PageSetLimit(hWnd, kPromptField, kPromptLimit);
+  WinSetDlgItemText(hWnd, kBuffersField, entryOr("BUFFERS", "30"));
+  WinSetDlgItemText(hWnd, kPromptField, entryOr("SET PROMPT", "$i[$p]"));
+  setCheck(hWnd, kKeysBox, isWord("SET KEYS", "ON"));
+  setCheck(hWnd, kProtectOnlyBox, isWord("PROTECTONLY", "YES"));
+  setCheck(hWnd, kDiskIOBox, isWord("PRIORITY_DISK_IO", "YES"));
+  setCheck(hWnd, kUndeleteBox, !entry("SET DELDIR").empty());
+  return 0;
+}
+
+MRESULT SystemPageHelp(HWND, ULONG, MPARAM, MPARAM) {
+  ShowHelpPanel(hHelpInst, kDialog);
+  return 0;
+}
+
+MRESULT SystemPageCmdProc(HWND hWnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  return DispatchCmd(SystemPageCmds, hWnd, msg, mp1, mp2);
+}
+
+MRESULT SystemPageOK(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  SystemPageClose(hWnd);
+  return 1;
+}
+
+MRESULT SystemPageSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  std::string szBuf = PageFieldText(hWnd, kBuffersField);
+  if (atoiValue(szBuf) > kMaxBuffers) {
+    PageError(hWnd, "BUFFERS value must not be over 100.");
+    return 0;
+  }
+  if (!write(hWnd, "BUFFERS=", szBuf, "Error writing BUFFERS setting to CONFIG.SYS file.")) return 0;
+  szBuf = PageFieldText(hWnd, kPromptField);
+  if (!write(hWnd, "SET PROMPT=", szBuf, "Error writing PROMPT setting to CONFIG.SYS file.")) return 0;
+  if (!write(hWnd, "PROTECTONLY=", isChecked(hWnd, kProtectOnlyBox) ? "YES" : "NO",
+             "Error writing PROTECTONLY setting to CONFIG.SYS file."))
+    return 0;
+  if (!write(hWnd, "PRIORITY_DISK_IO=", isChecked(hWnd, kDiskIOBox) ? "YES" : "NO",
+             "Error writing PRIORITY_DISK_IO setting to CONFIG.SYS file."))
+    return 0;
+  if (!write(hWnd, "SET KEYS=", isChecked(hWnd, kKeysBox) ? "ON" : "OFF",
+             "Error writing SET KEYS setting to CONFIG.SYS file."))
+    return 0;
+
+  if (!isChecked(hWnd, kUndeleteBox)) {
+    stored(hWnd, DeleteEntry(szConfigFile, szTmpFile, "SET DELDIR="),
+           "Error deleting SET DELDIR setting from CONFIG.SYS file.");
+    return 0;
+  }
+  // The active statement takes its value from the commented-out template
+  // line; without one there is nothing sensible to write.
+  szBuf = entry("REM SET DELDIR=");
+  if (szBuf.empty()) {
+    WinMessageBox(HWND_DESKTOP, hWnd, "REM SET DELDIR statement not found in CONFIG.SYS; Please see online Help.",
+                  "Warning", 0, MB_OK | MB_WARNING | MB_MOVEABLE);
+    return 0;
+  }
+  write(hWnd, "SET DELDIR=", szBuf, "Error writing SET DELDIR setting to CONFIG.SYS file.");
+  return 0;
+}
+
 }  // namespace
 
 HWND SystemPage(HWND hNoteBk, const char *pTabText, ULONG pageID) {
