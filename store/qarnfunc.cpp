@@ -425,3 +425,23 @@ std::string DeleteLine(std::string_view file, std::string_view tmp, std::string_
   }
   return Rewrite(*src, tmp, nt, kDeleteMessages);
 }
+
+std::optional<std::string> ReadFileBytes(std::string_view file) {
+  auto host = HostPath(file);
+  if (!host) return std::nullopt;
+  Fd fd(::open(host->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return ReadAll(fd.get(), std::string::npos);
+}
+
+std::string ReplaceFile(std::string_view file, std::string_view tmp, std::string_view bytes) {
+  auto host = HostPath(file);
+  if (!host) return kWriteMessages.openFileWrite;
+  Source src;
+  src.host = *host;
+  NewText nt;
+  nt.text = std::string(bytes);
+  return Rewrite(src, tmp, nt, kWriteMessages);
+}

@@ -52,3 +52,9 @@ std::string ReplaceLine(std::string_view file, std::string_view tmp, std::string
 
 // Drops that one line.
 std::string DeleteLine(std::string_view file, std::string_view tmp, std::string_view token, const LineTest &pick);
+
+// Whole files, for backups and undo: the bytes exactly as they stand, and
+// a rewrite with given bytes through `tmp` and the same safe replace as the
+// statement rewrites ("" on success, else a message).
+std::optional<std::string> ReadFileBytes(std::string_view file);
+std::string ReplaceFile(std::string_view file, std::string_view tmp, std::string_view bytes);

@@ -270,6 +270,23 @@ TEST(OneLine, OnlyThePickedLineChanges) {
   EXPECT_EQ(dir.Read("CONFIG.SYS"), "IFS=C:\\OS2\\JFS.IFS\r\nIFS=C:\\OS2\\HPFS.IFS /C:2\r\n");
 }
 
+// ---------------------------------------------------------------- whole files
+
+TEST(WholeFile, BytesGoBackExactlyAsTheyWere) {
+  ScratchDir dir;
+  const std::string bytes("A=1\nB=2\r\n\x1a\0tail", 15);
+  dir.Write("CONFIG.SYS", "FILES=20\r\n");
+  std::string file = dir.Path("CONFIG.SYS"), tmp = dir.Path("~CONFIG.TMP");
+  ASSERT_EQ(ReplaceFile(file, tmp, bytes), "");
+  EXPECT_EQ(ReadFileBytes(file), bytes);
+  EXPECT_EQ(dir.Read("~CONFIG.TMP"), bytes);
+  ::chmod(file.c_str(), 0444);
+  EXPECT_EQ(ReplaceFile(file, tmp, "x"), "Error opening file for writing.");
+  EXPECT_EQ(ReadFileBytes(file), bytes);
+  EXPECT_FALSE(ReadFileBytes(dir.Path("MISSING")).has_value());
+  EXPECT_FALSE(ReadFileBytes(dir.root().string()).has_value());
+}
+
 // ---------------------------------------------------------------- failures
 
 class StoreFailure : public ::testing::Test {
