@@ -78,6 +78,7 @@ struct Source {
   fs::path host;
   std::string text;
   std::string tail;
+  std::optional<std::string> bytes;  // the file as it stood, when it could be read
 };
 
 bool CleanText(std::string_view s) { return s.find_first_of(std::string_view("\r\n\x1a\0", 4)) == std::string_view::npos; }
@@ -127,13 +128,15 @@ std::optional<std::string> ReadAll(int fd, std::size_t limit) {
 // dropped, the first Ctrl-Z ending it; what stands from that Ctrl-Z on is
 // kept aside in `tail`. Directories, devices and pipes count as files that
 // cannot be opened (a pipe would block forever).
-std::optional<std::string> LoadText(const fs::path& path, std::string* tail = nullptr) {
+std::optional<std::string> LoadText(const fs::path& path, std::string* tail = nullptr,
+                                    std::optional<std::string>* bytes = nullptr) {
   Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) return std::nullopt;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   auto raw = ReadAll(fd.get(), std::string::npos);
   if (!raw) return std::nullopt;
+  if (bytes) *bytes = *raw;
   std::size_t end = raw->find('\x1a');
   if (tail) *tail = end == std::string::npos ? std::string() : raw->substr(end);
   if (end != std::string::npos) raw->resize(end);
@@ -146,7 +149,7 @@ std::optional<Source> LoadSource(std::string_view file) {
   if (!host) return std::nullopt;
   Source s;
   s.host = *host;
-  auto text = LoadText(s.host, &s.tail);
+  auto text = LoadText(s.host, &s.tail, &s.bytes);
   if (!text) return std::nullopt;
   s.text = std::move(*text);
   return s;
@@ -295,7 +298,8 @@ std::string RewriteInPlace(const fs::path& target, const struct stat& st, const 
 
 // Puts the new text into `file` and gives the message of the step that
 // failed, or "".
-std::string CopyBack(const fs::path& file, const std::string& data, const Messages& m) {
+// A file that already holds the new text is left as it is.
+std::string CopyBack(const fs::path& file, const std::string& data, bool unchanged, const Messages& m) {
   // A symbolic link stays a link: its target gets the new text.
   fs::path target = file;
   std::error_code ec;
@@ -305,6 +309,7 @@ std::string CopyBack(const fs::path& file, const std::string& data, const Messag
   }
   struct stat st {};
   if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !Writable(target, st)) return m.openFileWrite;
+  if (unchanged) return {};
 
   // A file with further hard links is rewritten in place, so that every
   // name keeps seeing the same text.
@@ -327,7 +332,7 @@ std::string Rewrite(const Source& src, std::string_view tmp, NewText nt, const M
   if (!failed.empty()) return failed;
   auto data = ReadTmp(*tmpHost, nt.text);
   if (!data) return kOpenTmpRead;
-  return CopyBack(src.host, *data, m);
+  return CopyBack(src.host, *data, src.bytes && *src.bytes == *data, m);
 }
 
 }  // namespace
@@ -441,6 +446,7 @@ std::string ReplaceFile(std::string_view file, std::string_view tmp, std::string
   if (!host) return kWriteMessages.openFileWrite;
   Source src;
   src.host = *host;
+  src.bytes = ReadFileBytes(file);
   NewText nt;
   nt.text = std::string(bytes);
   return Rewrite(src, tmp, nt, kWriteMessages);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -268,6 +269,29 @@ TEST(OneLine, OnlyThePickedLineChanges) {
   dir.Write("CONFIG.SYS", before);
   ASSERT_EQ(DeleteLine(file, tmp, "IFS", hpfs), "");
   EXPECT_EQ(dir.Read("CONFIG.SYS"), "IFS=C:\\OS2\\JFS.IFS\r\nIFS=C:\\OS2\\HPFS.IFS /C:2\r\n");
+}
+
+// A rewrite that changes nothing leaves the file itself alone: same inode,
+// same time; the temporary copy still gets the text, and a read-only file
+// is still refused.
+TEST(UnchangedRewrite, LeavesTheFileAsItIs) {
+  ScratchDir dir;
+  const std::string text = "FILES=20\r\nLIBPATH=A\r\n";
+  dir.Write("CONFIG.SYS", text);
+  std::string file = dir.Path("CONFIG.SYS"), tmp = dir.Path("~CONFIG.TMP");
+  struct timespec old[2] = {{0, 0}, {1000000, 0}};
+  ::utimensat(AT_FDCWD, file.c_str(), old, 0);
+  struct stat before {};
+  ::stat(file.c_str(), &before);
+  ASSERT_EQ(WriteEntry(file, tmp, "LIBPATH=", "A"), "");
+  ASSERT_EQ(DeleteEntry(file, tmp, "SET DPATH"), "");
+  struct stat after {};
+  ::stat(file.c_str(), &after);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mtim.tv_sec, 1000000);
+  EXPECT_EQ(dir.Read("~CONFIG.TMP"), text);
+  ::chmod(file.c_str(), 0444);
+  EXPECT_EQ(WriteEntry(file, tmp, "LIBPATH=", "A"), "Error opening file for writing.");
 }
 
 // ---------------------------------------------------------------- whole files
