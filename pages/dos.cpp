@@ -137,10 +137,12 @@ std::string saveDosKey(bool on) {
 }
 
 // The active SET DELDIR takes its value from the commented-out template
-// line; without one, the user is told and a usable value goes in.
+// line; without one, an active value stays as it is, and only where there
+// is none either is the user told and a usable value put in.
 std::string saveDelDir(HWND hWnd, bool on) {
   if (!on) return DeleteEntry(szAEFile, szAETmpFile, "SET DELDIR=");
   std::string szBuf = ReadEntry(szAEFile, "REM SET DELDIR=").value_or("");
+  if (szBuf.empty()) szBuf = ReadEntry(szAEFile, "SET DELDIR=").value_or("");
   if (szBuf.empty()) {
     WinMessageBox(HWND_DESKTOP, hWnd,
                   "REM SET DELDIR statement not found in AUTOEXEC.BAT file; Please see online help.", "Warning", 0,

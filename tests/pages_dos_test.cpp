@@ -182,8 +182,9 @@ TEST_F(DOSPageTest, UndeleteTakesTheRemLineOrTheDefault) {
        "REM SET DELDIR=C:\\DELETE,512;\r\nSET DELDIR=C:\\DELETE,512;\r\n"},
       {"REM SET DELDIR=C:\\DELETE,512;\r\n", true, false,
        "REM SET DELDIR=C:\\DELETE,512;\r\nSET DELDIR=C:\\DELETE,512;\r\n"},
-      {"SET DELDIR=D:\\OLD,1;\r\n", std::nullopt, true,
-       "SET DELDIR=C:DELETE,512; REM Add more to this line if needed.\r\n"},
+      // No template, but a value of the user's own: kept as it stands.
+      {"SET DELDIR=D:\\OLD,1;\r\n", std::nullopt, false, "SET DELDIR=D:\\OLD,1;\r\n"},
+      {"SET DELDIR=\r\n", true, true, "SET DELDIR=C:DELETE,512; REM Add more to this line if needed.\r\n"},
       {"REM SET DELDIR=\r\n", true, true,
        "REM SET DELDIR=\r\nSET DELDIR=C:DELETE,512; REM Add more to this line if needed.\r\n"},
       {"REM SET DELDIR=C:\\X;\r\nSET DELDIR=C:\\X;\r\nset deldir=D:\\Y;\r\n", false, false,
