@@ -161,17 +161,58 @@ TEST_F(QarnTest, MainWindowIsCentred) {
   EXPECT_EQ(y, (WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - cy) / 2);
 }
 
+// Every page writes its statements again. On the samples that changes
+// nothing but the pages' own normal forms: dynamic priority is the system's
+// default, said by leaving PRIORITY out, and the swap folder ends in a
+// backslash. A second Save changes nothing at all.
+TEST_F(QarnTest, UntouchedSaveOfTheSamplesKeepsThem) {
+  UseSamples();
+  std::string config = Read("CONFIG.SYS");
+  const std::string autoexec = Read("AUTOEXEC.BAT");
+  Start({"CONFIG.SYS", "AUTOEXEC.BAT"});
+  MainSave();
+  EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+  for (auto [from, to] : {std::pair<std::string, std::string>{"PRIORITY=DYNAMIC\r\n", ""},
+                          {"SWAPPATH=C:\\OS2\\SYSTEM 2048", "SWAPPATH=C:\\OS2\\SYSTEM\\ 2048"}}) {
+    ASSERT_NE(config.find(from), std::string::npos) << from;
+    config.replace(config.find(from), from.size(), to);
+  }
+  EXPECT_EQ(Read("CONFIG.SYS"), config);
+  EXPECT_EQ(Read("AUTOEXEC.BAT"), autoexec);
+  MainSave();
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(Read("CONFIG.SYS"), config);
+  EXPECT_EQ(Read("AUTOEXEC.BAT"), autoexec);
+}
+
+// Statements a page appends land in the order in which Save reaches the
+// pages: Shell, Startup, Paths, System, Tasking, SwapFile, FAT, HPFS, DOS.
 TEST_F(QarnTest, SaveWritesPagesInOrderAndAppendsInThatOrder) {
   Write("CONFIG.SYS", "REM nothing yet\r\n");
   Write("AUTOEXEC.BAT", "@ECHO OFF\r\n");
+  std::filesystem::create_directories(Path("OS2/SYSTEM"));
+  Write("OS2/PMSHELL.EXE", "");
+  Write("OS2/CMD.EXE", "");
   Start({"CONFIG.SYS", "AUTOEXEC.BAT"});
+  SetField(hShellPage, 3, "C:\\OS2\\PMSHELL.EXE");
+  SetField(hShellPage, 4, "C:\\OS2\\CMD.EXE");
+  Click(hStartupPage, 5);  // Folders, so that nothing is asked
   SetField(hPathPage, 3, "C:\\OS2");
   SetField(hPathPage, 4, "C:\\OS2\\DLL");
   SetField(hPathPage, 5, "C:\\OS2\\HELP");
-  ASSERT_TRUE(PmClickControl(hMainDlg, 990));
-  EXPECT_EQ(Read("CONFIG.SYS"),
-            "REM nothing yet\r\nSET PATH=C:\\OS2\r\nLIBPATH=C:\\OS2\\DLL\r\nSET DPATH=C:\\OS2\\HELP\r\n");
-  EXPECT_TRUE(boxes.empty());
+  SetField(hSwapFilePage, 5, "C:\\OS2\\SYSTEM 2048 4096");
+  Click(hFATCachePage, 4);  // Enabled
+  SetField(hFATCachePage, 5, "512");
+  MainSave();
+  EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+  std::vector<std::string> keywords;
+  std::string text = Read("CONFIG.SYS");
+  for (std::size_t at = 0; at < text.size(); at = text.find('\n', at) + 1)
+    keywords.push_back(text.substr(at, text.find_first_of("= ", at) - at));
+  EXPECT_EQ(keywords, (std::vector<std::string>{"REM", "SET", "SET", "SET", "SET", "LIBPATH", "SET", "BUFFERS", "SET",
+                                                "PROTECTONLY", "PRIORITY_DISK_IO", "SET", "MAXWAIT", "THREADS",
+                                                "SWAPPATH", "DISKCACHE", "RMSIZE", "BREAK", "DOS"}))
+      << text;
 }
 
 TEST_F(QarnTest, ExitLeavesWithoutWriting) {
@@ -318,21 +359,23 @@ TEST_F(QarnTest, DispatchFollowsTheTables) {
 }
 
 TEST_F(QarnTest, OkDestroysThePathsPageAndItNoLongerSaves) {
-  Write("CONFIG.SYS", kConfig);
-  Start({"CONFIG.SYS"});
+  UseSamples();
+  Start({"CONFIG.SYS", "AUTOEXEC.BAT"});
   SetField(hPathPage, 3, "Z:\\NEW");
   ULONG pages = LONGFROMMR(WinSendMsg(hNotebook, BKM_QUERYPAGECOUNT, 0, 0));
   EXPECT_EQ(WinSendMsg(hPathPage, WM_COMMAND, MPFROMSHORT(DID_OK), 0), 1u);
   EXPECT_FALSE(WinIsWindow(hab, hPathPage));
   EXPECT_EQ(LONGFROMMR(WinSendMsg(hNotebook, BKM_QUERYPAGECOUNT, 0, 0)), pages);  // the tab stays
   EXPECT_EQ(WinSendMsg(hNotebook, BKM_QUERYPAGEWINDOWHWND, NotebookPages().at(3), 0), 0u);
-  PmClickControl(hMainDlg, 990);
-  EXPECT_EQ(Read("CONFIG.SYS"), kConfig);
+  MainSave();
+  EXPECT_EQ(Read("CONFIG.SYS").find("Z:\\NEW"), std::string::npos);
+  EXPECT_NE(Read("CONFIG.SYS").find("\r\nSET PATH=C:\\OS2;C:\\OS2\\SYSTEM;"), std::string::npos);
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(QarnTest, KeysNeverMakeAPageVanish) {
-  Write("CONFIG.SYS", kConfig);
-  Start({"CONFIG.SYS"});
+  UseSamples();
+  Start({"CONFIG.SYS", "AUTOEXEC.BAT"});
   for (const char *key : {"Return", "Escape"}) {
     PmPressKey(hPathPage, key);
     PmPressKey(hMainDlg, key);
@@ -366,17 +409,26 @@ TEST_F(QarnTest, ControlsBehaveAsTheirKinds) {
   EXPECT_EQ(LONGFROMMR(WinSendMsg(field, EM_QUERYTEXTLIMIT, 0, 0)), 260u);
 }
 
+// A disk image with its names in lower case: the OS/2 names in the files
+// and in the program find them all, and the temporary copy stays here.
 TEST_F(QarnTest, OS2NamesFindTheFilesOnAMappedDrive) {
-  std::filesystem::create_directories(Path("disk"));
-  Write("disk/config.sys", "set path=C:\\OS2\r\nlibpath=.\r\nset dpath=C:\\\r\n");
-  Write("disk/autoexec.bat", "");
+  UseSamples();
+  std::filesystem::create_directories(Path("disk/os2/system"));
+  std::filesystem::rename(Path("CONFIG.SYS"), Path("disk/config.sys"));
+  std::filesystem::rename(Path("AUTOEXEC.BAT"), Path("disk/autoexec.bat"));
+  Write("disk/os2/pmshell.exe", "");
+  Write("disk/os2/cmd.exe", "");
+  std::filesystem::remove_all(Path("OS2"));
   Start({"--drive", "C:=" + Path("disk").string()});
   EXPECT_STREQ(szConfigFile, "C:\\CONFIG.SYS");
-  EXPECT_EQ(Field(hPathPage, 3), "C:\\OS2");
-  PmClickControl(hMainDlg, 990);
-  EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(Read("disk/config.sys"), "SET PATH=C:\\OS2\r\nLIBPATH=.\r\nSET DPATH=C:\\\r\n");
-  EXPECT_EQ(Read("~CONFIG.TMP"), "SET PATH=C:\\OS2\r\nLIBPATH=.\r\nSET DPATH=C:\\\r\n");
+  EXPECT_EQ(Field(hPathPage, 4), ".;C:\\OS2\\DLL;C:\\OS2\\MDOS;C:\\;C:\\OS2\\APPS\\DLL;C:\\MMOS2\\DLL;C:\\TOOLS\\DLL;");
+  SetField(hPathPage, 5, "C:\\OS2");
+  MainSave();
+  EXPECT_TRUE(boxes.empty());  // shell, command processor and swap folder all found
+  const std::string config = Read("disk/config.sys");
+  EXPECT_NE(config.find("\r\nSET DPATH=C:\\OS2\r\n"), std::string::npos);
+  EXPECT_EQ(Read("~CONFIG.TMP"), config);
+  EXPECT_EQ(Read("~AUTOEXE.TMP"), Read("disk/autoexec.bat"));
 }
 
 TEST_F(QarnTest, HelpLibraryThatCannotBeFoundGivesNoHelp) {

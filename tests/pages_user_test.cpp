@@ -103,17 +103,20 @@ TEST_F(UserPageTest, ProgramEndRunsSaveSettings) {
 }
 
 TEST_F(UserPageTest, MainSaveWritesTheOldFilesThenShowsTheNewOnes) {
-  StartWithFiles();
-  Write("OTHER.SYS", "SET PATH=OTHER\r\nLIBPATH=OTHERLIB\r\nSET DPATH=OTHERDATA\r\n");
+  UseSamples();
+  Start({"CONFIG.SYS", "AUTOEXEC.BAT"});
+  const std::string other = "SET PATH=OTHER\r\nLIBPATH=OTHERLIB\r\nSET DPATH=OTHERDATA\r\n";
+  Write("OTHER.SYS", other);
   SetField(hPathPage, 3, "NEWPATH");
   SetField(hUserPage, 5, "OTHER.SYS");
-  PmClickControl(hMainDlg, 990);
+  MainSave();
   EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(Read("CONFIG.SYS"), "SET PATH=NEWPATH\r\nLIBPATH=B\r\nSET DPATH=C\r\n");
-  EXPECT_EQ(Read("OTHER.SYS"), "SET PATH=OTHER\r\nLIBPATH=OTHERLIB\r\nSET DPATH=OTHERDATA\r\n");
+  EXPECT_NE(Read("CONFIG.SYS").find("\r\nSET PATH=NEWPATH\r\n"), std::string::npos);
+  EXPECT_EQ(Read("OTHER.SYS"), other);
   EXPECT_EQ(Field(hPathPage, 3), "OTHER");
   EXPECT_EQ(Field(hPathPage, 5), "OTHERDATA");
   EXPECT_EQ(Profile(), "[QARN]\nCONFIG.SYS=OTHER.SYS\nAUTOEXEC.BAT=AUTOEXEC.BAT\n");
+  SetField(hUserPage, 5, "CONFIG.SYS");
 }
 
 TEST_F(UserPageTest, ChoiceIsFoundAgainAtTheNextStart) {
@@ -284,7 +287,8 @@ TEST_F(EditorTest, EditorThatCannotStartIsReported) {
 // ---- About.
 
 TEST_F(UserPageTest, AboutPageTakesPartInNothing) {
-  StartWithFiles();
+  UseSamples();
+  Start({"CONFIG.SYS", "AUTOEXEC.BAT"});
   HWND icon = WinWindowFromID(hAboutPage, 1);
   EXPECT_NE(icon, 0u);
   EXPECT_EQ(WinSendMsg(hAboutPage, WM_COMMAND, MPFROMSHORT(990), 0), 0u);
