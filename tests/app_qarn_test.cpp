@@ -264,6 +264,27 @@ TEST_F(QarnTest, F1ShowsThePanelOfThePageAndEscapeClosesIt) {
   EXPECT_TRUE(boxes.empty());
 }
 
+// Radio buttons as the program expects them (here the Task Settings page's
+// Dynamic and Absolute): the program sets each button on its own and may
+// leave a group with none checked; a click checks one and unchecks the rest.
+TEST_F(QarnTest, RadioButtonsAreSetOneByOne) {
+  Start({});
+  const ULONG dynamic = 4, absolute = 6;
+  SetCheck(hTaskingPage, dynamic, true);
+  SetCheck(hTaskingPage, absolute, true);
+  EXPECT_TRUE(Checked(hTaskingPage, dynamic));
+  EXPECT_TRUE(Checked(hTaskingPage, absolute));
+  SetCheck(hTaskingPage, dynamic, false);
+  SetCheck(hTaskingPage, absolute, false);
+  EXPECT_FALSE(Checked(hTaskingPage, dynamic));
+  EXPECT_FALSE(Checked(hTaskingPage, absolute));
+  for (ULONG id : {dynamic, absolute, absolute}) {
+    Click(hTaskingPage, id);
+    EXPECT_EQ(Checked(hTaskingPage, dynamic), id == dynamic);
+    EXPECT_EQ(Checked(hTaskingPage, absolute), id == absolute);
+  }
+}
+
 TEST_F(QarnTest, NotebookAndButtonsAreTabStops) {
   Start({});
   EXPECT_TRUE(PmIsTabStop(hNotebook));
