@@ -273,8 +273,6 @@ MRESULT WMInitDlg(HWND hWnd, ULONG, MPARAM, MPARAM mp2) {
   WinQueryWindowText(hWnd, sizeof sw.szSwtitle, sw.szSwtitle);
   hSwitch = WinAddSwitchEntry(&sw);
 
-  CenterWindow(hWnd);
-
   hNotebook = WinWindowFromID(hWnd, 2);
   WinSendMsg(hNotebook, BKM_SETNOTEBOOKCOLORS, MPFROMLONG(CLR_PALEGRAY), MPFROMLONG(BKA_BACKGROUNDPAGECOLORINDEX));
   WinSendMsg(hNotebook, BKM_SETNOTEBOOKCOLORS, MPFROMLONG(CLR_PALEGRAY), MPFROMLONG(BKA_BACKGROUNDMAJORCOLORINDEX));
@@ -288,6 +286,9 @@ MRESULT WMInitDlg(HWND hWnd, ULONG, MPARAM, MPARAM mp2) {
     *row.global = row.create(hNotebook, row.tabText, pageID);
     previous = pageID;
   }
+
+  // Centred once it holds its pages: the notebook grows to show every tab.
+  CenterWindow(hWnd);
 
   // Undo and Restart have nothing to work on yet.
   for (ULONG id : {992u, 995u, 994u}) WinEnableControl(hWnd, id, FALSE);

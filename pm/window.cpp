@@ -212,6 +212,7 @@ class Notebook : public QTabWidget {
     setTabBar(bar);
     bar->setFocusPolicy(Qt::StrongFocus);  // the notebook is a tab stop
     setTabPosition(QTabWidget::East);
+    bar->setUsesScrollButtons(false);  // every tab in view, as on a ring binder
     setDocumentMode(false);
   }
 
@@ -227,6 +228,17 @@ class Notebook : public QTabWidget {
   }
 
   MRESULT message(ULONG msg, MPARAM mp1, MPARAM mp2);
+
+  // The window grows so that every tab stays in view.
+  void growToFit() {
+    QWidget *top = window();
+    bar->updateGeometry();
+    updateGeometry();
+    for (QWidget *w = this; w; w = w->parentWidget())
+      if (QLayout *lay = w->layout()) lay->invalidate();
+    if (QLayout *lay = top->layout()) lay->activate();
+    top->resize(top->sizeHint().expandedTo(top->size()));
+  }
 
   NotebookTabBar *bar;
   std::vector<NotebookPage> pages;  // in tab order
@@ -291,6 +303,7 @@ MRESULT Notebook::message(ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (i < 0) return FALSE;
       const char *text = PVOIDFROMMP<const char>(mp2);
       setTabText(i, mnemonicToQt(fromPm(text ? text : "")));
+      growToFit();
       return TRUE;
     }
     case BKM_QUERYTABTEXT: {
