@@ -451,3 +451,18 @@ std::string ReplaceFile(std::string_view file, std::string_view tmp, std::string
   nt.text = std::string(bytes);
   return Rewrite(src, tmp, nt, kWriteMessages);
 }
+
+std::string WriteBackup(std::string_view file, std::string_view backup) {
+  const std::string failed = "Error writing the backup file " + std::string(backup) + ".";
+  auto host = HostPath(file);
+  auto backupHost = HostPath(backup);
+  if (!host || !backupHost) return failed;
+  auto bytes = ReadFileBytes(file);
+  struct stat st {};
+  if (!bytes || ::stat(host->c_str(), &st) != 0) return failed;
+  Fd fd(::open(backupHost->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (fd.get() < 0 || ::fchmod(fd.get(), (st.st_mode & 0066) | 0600) != 0) return failed;
+  std::size_t done = 0;
+  if (!WriteAll(fd.get(), *bytes, done) || ::fsync(fd.get()) != 0 || !fd.Close()) return failed;
+  return {};
+}

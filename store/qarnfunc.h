@@ -58,3 +58,7 @@ std::string DeleteLine(std::string_view file, std::string_view tmp, std::string_
 // statement rewrites ("" on success, else a message).
 std::optional<std::string> ReadFileBytes(std::string_view file);
 std::string ReplaceFile(std::string_view file, std::string_view tmp, std::string_view bytes);
+
+// Copies `file` byte for byte to `backup` (created or replaced), no more
+// open to others than the file itself. "" on success, else a message.
+std::string WriteBackup(std::string_view file, std::string_view backup);

@@ -311,6 +311,22 @@ TEST(WholeFile, BytesGoBackExactlyAsTheyWere) {
   EXPECT_FALSE(ReadFileBytes(dir.root().string()).has_value());
 }
 
+TEST(WholeFile, BackupIsAnExactCopyNoMoreOpenThanTheFile) {
+  ScratchDir dir;
+  const std::string bytes("A=1\nB=2\r\n\x1a\0tail", 15);
+  dir.Write("CONFIG.SYS", bytes);
+  ::chmod(dir.Path("CONFIG.SYS").c_str(), 0640);
+  dir.Write("CONFIG.SAV", "older");
+  ::chmod(dir.Path("CONFIG.SAV").c_str(), 0666);
+  ASSERT_EQ(WriteBackup(dir.Path("CONFIG.SYS"), dir.Path("CONFIG.SAV")), "");
+  EXPECT_EQ(dir.Read("CONFIG.SAV"), bytes);
+  EXPECT_EQ(ModeOf(dir.Path("CONFIG.SAV")), 0640u);
+  fs::remove(dir.Path("CONFIG.SAV"));
+  fs::create_directory(dir.Path("CONFIG.SAV"));
+  EXPECT_EQ(WriteBackup(dir.Path("CONFIG.SYS"), dir.Path("CONFIG.SAV")),
+            "Error writing the backup file " + dir.Path("CONFIG.SAV") + ".");
+}
+
 // ---------------------------------------------------------------- failures
 
 class StoreFailure : public ::testing::Test {
