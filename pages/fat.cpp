@@ -67,16 +67,6 @@ std::string_view trimmed(std::string_view s) {
 // "0" and an empty text leave the cache its own threshold.
 bool countsAsThreshold(const std::string &text) { return std::strtol(text.c_str(), nullptr, 10) != 0; }
 
-// The whole text of a field, however long.
-std::string fieldText(HWND hWnd, USHORT field) {
-  std::string buf(256, '\0');
-  for (;;) {
-    ULONG len = WinQueryDlgItemText(hWnd, field, static_cast<LONG>(buf.size()), buf.data());
-    if (len + 1 < buf.size()) return buf.substr(0, len);
-    buf.assign(buf.size() * 2, '\0');
-  }
-}
-
 void enableFields(HWND hWnd, BOOL on) {
   for (USHORT id : {kSizeField, kThreshField, kAutoCkField, kLazyBox}) WinEnableWindow(WinWindowFromID(hWnd, id), on);
 }
@@ -118,9 +108,9 @@ DiskCache parse(const std::string &value) {
 }
 
 MRESULT FATSettingsPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
-  WinSendMsg(WinWindowFromID(hWnd, kSizeField), EM_SETTEXTLIMIT, MPFROMSHORT(kSizeLimit), 0);
-  WinSendMsg(WinWindowFromID(hWnd, kThreshField), EM_SETTEXTLIMIT, MPFROMSHORT(kThreshLimit), 0);
-  WinSendMsg(WinWindowFromID(hWnd, kAutoCkField), EM_SETTEXTLIMIT, MPFROMSHORT(kAutoCkLimit), 0);
+  PageSetLimit(hWnd, kSizeField, kSizeLimit);
+  PageSetLimit(hWnd, kThreshField, kThreshLimit);
+  PageSetLimit(hWnd, kAutoCkField, kAutoCkLimit);
 
   std::string szBuf = ReadEntry(szConfigFile, "DISKCACHE").value_or("");
   if (szBuf.empty()) {
@@ -163,9 +153,9 @@ MRESULT FATSettingsPageSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
     return 0;
   }
 
-  std::string szSize = fieldText(hWnd, kSizeField);
-  std::string szThresh = fieldText(hWnd, kThreshField);
-  std::string szAutoCk = fieldText(hWnd, kAutoCkField);
+  std::string szSize = PageFieldText(hWnd, kSizeField);
+  std::string szThresh = PageFieldText(hWnd, kThreshField);
+  std::string szAutoCk = PageFieldText(hWnd, kAutoCkField);
   if (szSize.empty()) {
     PageError(hWnd, "FAT Cache Size field cannot be blank.");
     return 0;

@@ -173,26 +173,16 @@ std::string withLazy(std::string line, bool on) {
   return line;
 }
 
-// The whole text of a field, however long.
-std::string fieldText(HWND hWnd, USHORT field) {
-  std::string buf(256, '\0');
-  for (;;) {
-    ULONG len = WinQueryDlgItemText(hWnd, field, static_cast<LONG>(buf.size()), buf.data());
-    if (len + 1 < buf.size()) return buf.substr(0, len);
-    buf.assign(buf.size() * 2, '\0');
-  }
-}
-
 void enableFields(HWND hWnd, BOOL on) {
   for (USHORT id : {kIFSFileField, kSizeField, kCreclField, kAutoCkField, kLazyBox})
     WinEnableWindow(WinWindowFromID(hWnd, id), on);
 }
 
 MRESULT HPFSSettingsPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
-  WinSendMsg(WinWindowFromID(hWnd, kIFSFileField), EM_SETTEXTLIMIT, MPFROMSHORT(kIFSFileLimit), 0);
-  WinSendMsg(WinWindowFromID(hWnd, kSizeField), EM_SETTEXTLIMIT, MPFROMSHORT(kSizeLimit), 0);
-  WinSendMsg(WinWindowFromID(hWnd, kCreclField), EM_SETTEXTLIMIT, MPFROMSHORT(kCreclLimit), 0);
-  WinSendMsg(WinWindowFromID(hWnd, kAutoCkField), EM_SETTEXTLIMIT, MPFROMSHORT(kAutoCkLimit), 0);
+  PageSetLimit(hWnd, kIFSFileField, kIFSFileLimit);
+  PageSetLimit(hWnd, kSizeField, kSizeLimit);
+  PageSetLimit(hWnd, kCreclField, kCreclLimit);
+  PageSetLimit(hWnd, kAutoCkField, kAutoCkLimit);
 
   std::string szBuf = hpfsValue();
   if (szBuf.empty()) {
@@ -243,14 +233,14 @@ MRESULT HPFSSettingsPageSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
     return 0;
   }
 
-  std::string szIFSFile = fieldText(hWnd, kIFSFileField);
+  std::string szIFSFile = PageFieldText(hWnd, kIFSFileField);
   if (szIFSFile.empty()) {
     PageError(hWnd, "IFS File field cannot be blank.");
     return 0;
   }
-  std::string szSize = fieldText(hWnd, kSizeField);
-  std::string szCrecl = fieldText(hWnd, kCreclField);
-  std::string szAutoCk = fieldText(hWnd, kAutoCkField);
+  std::string szSize = PageFieldText(hWnd, kSizeField);
+  std::string szCrecl = PageFieldText(hWnd, kCreclField);
+  std::string szAutoCk = PageFieldText(hWnd, kAutoCkField);
 
   std::string szBuf = szIFSFile;
   if (!szSize.empty()) szBuf += " /CACHE:" + szSize;

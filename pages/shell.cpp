@@ -45,20 +45,6 @@ const MSGMAP ShellPageCmds[] = {
     {0, nullptr},
 };
 
-// A field's whole text, however long: a value from the file may be longer
-// than the field lets anyone type.
-std::string fieldText(HWND hWnd, USHORT field) {
-  std::string text(256, '\0');
-  for (;;) {
-    ULONG n = WinQueryDlgItemText(hWnd, field, static_cast<LONG>(text.size()), text.data());
-    if (n + 1 < text.size()) {
-      text.resize(n);
-      return text;
-    }
-    text.resize(text.size() * 2);
-  }
-}
-
 // The field shows the value as the file holds it; a file that cannot be
 // read leaves the field as it is.
 void showEntry(HWND hWnd, USHORT field, const char *token) {
@@ -67,7 +53,7 @@ void showEntry(HWND hWnd, USHORT field, const char *token) {
 
 MRESULT ShellPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
   for (USHORT field : {kShellField, kComspecField})
-    WinSendMsg(WinWindowFromID(hWnd, field), EM_SETTEXTLIMIT, MPFROMSHORT(kTextLimit), 0);
+    PageSetLimit(hWnd, field, kTextLimit);
   showEntry(hWnd, kShellField, "SET RUNWORKPLACE");
   showEntry(hWnd, kComspecField, "SET COMSPEC");
   return 0;
@@ -92,7 +78,7 @@ MRESULT ShellPageOK(HWND hWnd, ULONG, MPARAM, MPARAM) {
 // the user decides. A failing write is told, and the page goes on: the other
 // statement names another program and may well be written.
 bool saveEntry(HWND hWnd, USHORT field, const char *token) {
-  std::string szBuf = fieldText(hWnd, field);
+  std::string szBuf = PageFieldText(hWnd, field);
   if (!Exist(szBuf.c_str())) {
     std::string szErr = "Unable to find " + szBuf + "! Continue??";
     if (WinMessageBox(HWND_DESKTOP, hWnd, szErr, "WARNING", 0, MB_YESNO | MB_QUERY | MB_MOVEABLE) == MBID_NO)

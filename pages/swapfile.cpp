@@ -43,22 +43,8 @@ const MSGMAP SwapFilePageCmds[] = {
     {0, nullptr},
 };
 
-// A field's whole text, however long: a value from the file may be longer
-// than the field lets anyone type.
-std::string fieldText(HWND hWnd, USHORT field) {
-  std::string text(256, '\0');
-  for (;;) {
-    ULONG n = WinQueryDlgItemText(hWnd, field, static_cast<LONG>(text.size()), text.data());
-    if (n + 1 < text.size()) {
-      text.resize(n);
-      return text;
-    }
-    text.resize(text.size() * 2);
-  }
-}
-
 MRESULT SwapFilePageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
-  WinSendMsg(WinWindowFromID(hWnd, kSwapField), EM_SETTEXTLIMIT, MPFROMSHORT(kTextLimit), 0);
+  PageSetLimit(hWnd, kSwapField, kTextLimit);
   // A file that cannot be read shows as no statement.
   std::string szBuf = ReadEntry(szConfigFile, "SWAPPATH").value_or("");
   WinSetDlgItemText(hWnd, kSwapField, szBuf);
@@ -80,7 +66,7 @@ MRESULT SwapFilePageOK(HWND hWnd, ULONG, MPARAM, MPARAM) {
 }
 
 MRESULT SwapFilePageSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
-  std::string szBuf = fieldText(hWnd, kSwapField);
+  std::string szBuf = PageFieldText(hWnd, kSwapField);
   if (szBuf.empty()) {
     PageError(hWnd, "SWAPPATH setting can not be blank.");
     return 0;
