@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "app/filechoice.h"
 #include "app/globals.h"
 #include "app/help.h"
 #include "app/msgmap.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr const char *kDriveSection = "DRIVES";
 HELPINIT helpData;
 SWCNTRL sw;
 
@@ -86,39 +86,6 @@ HWND *const kSaveOrder[] = {
     &hShellPage,     &hStartupPage,  &hPathPage,      &hSystemPage,      &hTaskingPage,
     &hSwapFilePage,  &hFATCachePage, &hHPFSCachePage, &hDOSSettingsPage, &hUserPage,
 };
-
-bool isDriveName(std::string_view name) {
-  return name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':';
-}
-
-bool isHostName(std::string_view name) {
-  return !isDriveName(name) && name.find('\\') == std::string_view::npos;
-}
-
-// The drive letter a CONFIG.SYS's own system paths use: the X of X:\OS2.
-char bootDriveOf(const char *configFile) {
-  for (const char *token : {"LIBPATH", "SET PATH"}) {
-    std::optional<std::string> value = ReadEntry(configFile, token);
-    if (!value) return 'C';
-    std::string upper = *value;
-    for (char &c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (std::size_t at = upper.find(":\\OS2"); at != std::string::npos; at = upper.find(":\\OS2", at + 1)) {
-      std::size_t end = at + 5;
-      bool wholeName = end == upper.size() || upper[end] == '\\' || upper[end] == ';';
-      if (at > 0 && wholeName && std::isalpha(static_cast<unsigned char>(upper[at - 1]))) return upper[at - 1];
-    }
-  }
-  return 'C';
-}
-
-void readDriveMap(HINI hini) {
-  for (char d = 'A'; d <= 'Z'; ++d) {
-    const char key[] = {d, ':', '\0'};
-    char folder[1024] = "";
-    PrfQueryProfileString(hini, kDriveSection, key, "", folder, sizeof folder);
-    if (folder[0]) SetDriveMap(d, folder);
-  }
-}
 
 }  // namespace
 
@@ -182,48 +149,34 @@ std::string UsageText() {
 }
 
 void LocateFiles(const Options &options) {
-  CopyBounded(szConfigFile, sizeof szConfigFile, "C:\\CONFIG.SYS");
-  CopyBounded(szAEFile, sizeof szAEFile, "C:\\AUTOEXEC.BAT");
-  ClearDriveMap();
-
   HINI hini = PrfOpenProfile(hab, pszIniFile);
-  if (options.files.size() > 0)
-    CopyBounded(szConfigFile, sizeof szConfigFile, options.files[0]);
-  else if (hini)
-    PrfQueryProfileString(hini, pszShortAppName, "CONFIG.SYS", szConfigFile, szConfigFile, CCHMAXPATHBUF);
-  if (options.files.size() > 1)
-    CopyBounded(szAEFile, sizeof szAEFile, options.files[1]);
-  else if (hini)
-    PrfQueryProfileString(hini, pszShortAppName, "AUTOEXEC.BAT", szAEFile, szAEFile, CCHMAXPATHBUF);
-  // The code page: the command line's, else the profile's, else 850.
-  ULONG codePage = options.codePage;
-  if (!codePage && hini) {
-    char value[16] = "";
-    PrfQueryProfileString(hini, pszShortAppName, "CODEPAGE", "", value, sizeof value);
-    codePage = static_cast<ULONG>(std::strtoul(value, nullptr, 10));
-  }
-  if (!codePage || !PmSetCodePage(codePage)) PmSetCodePage(850);
-  if (hini) {
-    readDriveMap(hini);
-    PrfCloseProfile(hini);
-  }
+  // A profile value whole, however long.
+  auto profile = [hini](std::string_view app, std::string_view key, std::string_view defaultValue) {
+    std::string value(256, '\0');
+    for (;;) {
+      ULONG n = PrfQueryProfileString(hini, app, key, defaultValue, value.data(), static_cast<ULONG>(value.size()));
+      if (n < value.size()) {
+        value.resize(n ? n - 1 : 0);
+        return value;
+      }
+      value.resize(value.size() * 2);
+    }
+  };
+  std::optional<std::string> config, autoexec;
+  if (options.files.size() > 0) config = options.files[0];
+  if (options.files.size() > 1) autoexec = options.files[1];
+  // The same choice as qarnctl's: files, code page and drive map.
+  FileChoice choice = ChooseFiles(config, autoexec, options.drives, options.codePage, profile);
+  if (hini) PrfCloseProfile(hini);
+  CopyBounded(szConfigFile, sizeof szConfigFile, choice.configFile);
+  CopyBounded(szAEFile, sizeof szAEFile, choice.aeFile);
+  if (!choice.codePage || !PmSetCodePage(choice.codePage)) PmSetCodePage(850);
 
-  // The command line's drives hold over the profile's, and are remembered
-  // with the file names when those are saved.
+  // The command line's drives are remembered with the file names when
+  // those are saved.
   szCmdLineDrives[0] = '\0';
-  for (const auto &[drive, folder] : options.drives) {
-    SetDriveMap(drive, std::filesystem::absolute(folder));
+  for (const auto &[drive, folder] : options.drives)
     if (!std::strchr(szCmdLineDrives, drive)) std::strncat(szCmdLineDrives, &drive, 1);
-  }
-
-  // A CONFIG.SYS given by its host path brings its drive along: a mounted
-  // disk image then works without any settings.
-  if (isHostName(szConfigFile)) {
-    char boot = bootDriveOf(szConfigFile);
-    std::error_code ec;
-    std::filesystem::path file = std::filesystem::absolute(szConfigFile, ec);
-    if (!DriveFolder(boot) && !ec) SetDriveMap(boot, file.parent_path());
-  }
 }
 
 bool StartUp() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using ULONG = std::uint32_t;
 using LONG = std::int32_t;
@@ -313,3 +314,19 @@ BOOL PmIsTabStop(HWND hwnd);
 BOOL PmGrabWindow(HWND hwnd, std::string_view pngPath);
 // Runs pending window work (deferred deletions, layout) once.
 void PmProcessEvents();
+
+// The controls of a dialog that hold a setting (entry fields, check boxes,
+// radio buttons), in the order of its form, as a person sees them: for
+// showing the pages' settings without a display. Texts in UTF-8, without
+// mnemonic marks.
+enum class PmControlKind { EntryField, CheckBox, RadioButton };
+struct PMCONTROLINFO {
+  ULONG id = 0;
+  PmControlKind kind = PmControlKind::EntryField;
+  std::string label;  // the field's label (its buddy), a button's own text; "" when none
+  std::string group;  // the title of the group box it stands in; "" when none
+  std::string text;   // an entry field's text
+  bool checked = false;
+  bool enabled = true;
+};
+std::vector<PMCONTROLINFO> PmQueryControls(HWND hwndDlg);

@@ -946,3 +946,51 @@ QWidget *PmTopWidgetOf(HWND hwnd) {
   return w ? w->window() : nullptr;
 }
 
+namespace {
+
+// A label's text as shown: "&Files:" is "Files:", "&&" one "&".
+std::string shownText(const QString &qtText) {
+  QString out;
+  for (qsizetype i = 0; i < qtText.size(); ++i) {
+    if (qtText[i] == '&' && i + 1 < qtText.size()) ++i;
+    out += qtText[i];
+  }
+  return out.toStdString();
+}
+
+}  // namespace
+
+std::vector<PMCONTROLINFO> PmQueryControls(HWND hwndDlg) {
+  std::vector<PMCONTROLINFO> controls;
+  Win *dlg = lookup(hwndDlg);
+  if (!dlg) return controls;
+  QWidget *form = dlg->widget;
+  const QList<QLabel *> labels = form->findChildren<QLabel *>();
+  for (QWidget *child : form->findChildren<QWidget *>()) {
+    HWND h = handleOf(child);
+    Win *w = h ? lookup(h) : nullptr;
+    if (!w || w->parent != hwndDlg || w->kind != Kind::Control) continue;  // another dialog's, or none
+    PMCONTROLINFO info;
+    info.id = w->id;
+    info.enabled = child->isEnabled();
+    if (auto *e = qobject_cast<QLineEdit *>(child)) {
+      info.kind = PmControlKind::EntryField;
+      info.text = e->text().toStdString();
+      for (QLabel *l : labels)
+        if (l->buddy() == e) info.label = shownText(l->text());
+    } else if (auto *b = qobject_cast<QAbstractButton *>(child); b && b->isCheckable()) {
+      info.kind = qobject_cast<QRadioButton *>(child) ? PmControlKind::RadioButton : PmControlKind::CheckBox;
+      info.label = shownText(b->text());
+      info.checked = b->isChecked();
+    } else {
+      continue;
+    }
+    for (QWidget *p = child->parentWidget(); p && p != form; p = p->parentWidget())
+      if (auto *g = qobject_cast<QGroupBox *>(p); g && !g->title().isEmpty()) {
+        info.group = shownText(g->title());
+        break;
+      }
+    controls.push_back(std::move(info));
+  }
+  return controls;
+}

@@ -1,0 +1,68 @@
+#include "app/filechoice.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+
+#include "pm/hostpath.h"
+#include "store/qarnfunc.h"
+
+namespace {
+
+constexpr const char *kAppSection = "QARN";  // the profile's application name
+constexpr const char *kDriveSection = "DRIVES";
+
+bool isDriveName(std::string_view name) {
+  return name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':';
+}
+
+bool isHostName(std::string_view name) {
+  return !isDriveName(name) && name.find('\\') == std::string_view::npos;
+}
+
+}  // namespace
+
+char BootDriveOf(std::string_view configFile) {
+  for (const char *token : {"LIBPATH", "SET PATH"}) {
+    std::optional<std::string> value = ReadEntry(configFile, token);
+    if (!value) return 'C';
+    std::string upper = *value;
+    for (char &c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (std::size_t at = upper.find(":\\OS2"); at != std::string::npos; at = upper.find(":\\OS2", at + 1)) {
+      std::size_t end = at + 5;
+      bool wholeName = end == upper.size() || upper[end] == '\\' || upper[end] == ';';
+      if (at > 0 && wholeName && std::isalpha(static_cast<unsigned char>(upper[at - 1]))) return upper[at - 1];
+    }
+  }
+  return 'C';
+}
+
+FileChoice ChooseFiles(const std::optional<std::string> &configFile, const std::optional<std::string> &aeFile,
+                       const std::vector<std::pair<char, std::string>> &drives, unsigned codePage,
+                       const ProfileQuery &profile) {
+  FileChoice choice;
+  choice.configFile = configFile ? *configFile : profile(kAppSection, "CONFIG.SYS", "C:\\CONFIG.SYS");
+  choice.aeFile = aeFile ? *aeFile : profile(kAppSection, "AUTOEXEC.BAT", "C:\\AUTOEXEC.BAT");
+  choice.codePage = codePage;
+  if (!choice.codePage)
+    choice.codePage = static_cast<unsigned>(std::strtoul(profile(kAppSection, "CODEPAGE", "").c_str(), nullptr, 10));
+
+  ClearDriveMap();
+  for (char d = 'A'; d <= 'Z'; ++d) {
+    const char key[] = {d, ':', '\0'};
+    std::string folder = profile(kDriveSection, key, "");
+    if (!folder.empty()) SetDriveMap(d, folder);
+  }
+  // The command line's drives hold over the profile's.
+  for (const auto &[drive, folder] : drives) SetDriveMap(drive, std::filesystem::absolute(folder));
+
+  // A CONFIG.SYS given by its host path brings its drive along: a mounted
+  // disk image then works without any settings.
+  if (isHostName(choice.configFile)) {
+    char boot = BootDriveOf(choice.configFile);
+    std::error_code ec;
+    std::filesystem::path file = std::filesystem::absolute(choice.configFile, ec);
+    if (!DriveFolder(boot) && !ec) SetDriveMap(boot, file.parent_path());
+  }
+  return choice;
+}

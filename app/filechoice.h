@@ -1,0 +1,35 @@
+// Which start-up files to work on and where the OS/2 drives are on this
+// host: the command line, then the profile .\QARN.INI, then the defaults.
+// Standard library only, so that the command-line tool decides as the
+// window does without loading the window system.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The profile's value of `key` in `section`, else `defaultValue`, as
+// PrfQueryProfileString gives it (a key that is there but empty gives "").
+using ProfileQuery =
+    std::function<std::string(std::string_view section, std::string_view key, std::string_view defaultValue)>;
+
+struct FileChoice {
+  std::string configFile;
+  std::string aeFile;
+  unsigned codePage = 0;  // the command line's, else the profile's; 0 when neither names one
+};
+
+// Decides the two files and the code page asked for, and sets the drive
+// map (pm/hostpath.h): the profile's [DRIVES], the command line's drives
+// over them, and the boot drive of a CONFIG.SYS named by its host path.
+// `drives` are the command line's X:=FOLDER pairs in the order given.
+FileChoice ChooseFiles(const std::optional<std::string> &configFile, const std::optional<std::string> &aeFile,
+                       const std::vector<std::pair<char, std::string>> &drives, unsigned codePage,
+                       const ProfileQuery &profile);
+
+// The drive letter a CONFIG.SYS's own system paths use: the X of X:\OS2
+// in its LIBPATH or SET PATH; C when neither names one.
+char BootDriveOf(std::string_view configFile);

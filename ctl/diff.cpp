@@ -1,0 +1,121 @@
+#include "ctl/diff.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kContext = 3;
+// Beyond this many cells the changed middle is shown as one block taken
+// out and one put in: still a true diff, only not the shortest.
+constexpr std::size_t kMaxCells = 4'000'000;
+
+struct Line {
+  std::string_view text;
+  bool hasEnd;
+  bool operator==(const Line &o) const { return text == o.text && hasEnd == o.hasEnd; }
+};
+
+std::vector<Line> splitLines(std::string_view s) {
+  std::vector<Line> lines;
+  std::size_t start = 0;
+  while (start < s.size()) {
+    std::size_t end = s.find('\n', start);
+    if (end == std::string_view::npos) {
+      lines.push_back({s.substr(start), false});
+      break;
+    }
+    lines.push_back({s.substr(start, end - start), true});
+    start = end + 1;
+  }
+  return lines;
+}
+
+enum class Op { Same, Gone, Added };
+
+struct Step {
+  Op op;
+  std::size_t a, b;  // the line of each text this step stands at
+};
+
+// The steps from a to b: common lines kept, the middle by longest common
+// subsequence.
+std::vector<Step> editScript(const std::vector<Line> &a, const std::vector<Line> &b) {
+  std::size_t head = 0;
+  while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
+  std::size_t tail = 0;
+  while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) ++tail;
+  std::size_t n = a.size() - head - tail, m = b.size() - head - tail;
+
+  std::vector<Step> steps;
+  for (std::size_t i = 0; i < head; ++i) steps.push_back({Op::Same, i, i});
+  if (n * m <= kMaxCells && n && m) {
+    // lcs[i][j]: common lines of a[head+i..] and b[head+j..].
+    std::vector<std::vector<unsigned>> lcs(n + 1, std::vector<unsigned>(m + 1, 0));
+    for (std::size_t i = n; i-- > 0;)
+      for (std::size_t j = m; j-- > 0;)
+        lcs[i][j] = a[head + i] == b[head + j] ? lcs[i + 1][j + 1] + 1 : std::max(lcs[i + 1][j], lcs[i][j + 1]);
+    std::size_t i = 0, j = 0;
+    while (i < n || j < m) {
+      if (i < n && j < m && a[head + i] == b[head + j]) {
+        steps.push_back({Op::Same, head + i++, head + j++});
+      } else if (i < n && (j == m || lcs[i + 1][j] >= lcs[i][j + 1])) {
+        steps.push_back({Op::Gone, head + i++, head + j});  // lines taken out come first, as diff shows them
+      } else {
+        steps.push_back({Op::Added, head + i, head + j++});
+      }
+    }
+  } else {
+    for (std::size_t i = 0; i < n; ++i) steps.push_back({Op::Gone, head + i, head});
+    for (std::size_t j = 0; j < m; ++j) steps.push_back({Op::Added, head + n, head + j});
+  }
+  for (std::size_t k = 0; k < tail; ++k) steps.push_back({Op::Same, head + n + k, head + m + k});
+  return steps;
+}
+
+std::string range(std::size_t start, std::size_t count) {
+  // As diff writes it: an empty range names the line before it.
+  std::string s = std::to_string(count ? start + 1 : start);
+  if (count != 1) s += "," + std::to_string(count);
+  return s;
+}
+
+}  // namespace
+
+std::string UnifiedDiff(std::string_view before, std::string_view after, std::string_view fromName,
+                        std::string_view toName, const std::function<std::string(std::string_view)> &show) {
+  std::vector<Line> a = splitLines(before), b = splitLines(after);
+  std::vector<Step> steps = editScript(a, b);
+  std::string out;
+  std::size_t k = 0;
+  while (k < steps.size()) {
+    while (k < steps.size() && steps[k].op == Op::Same) ++k;
+    if (k == steps.size()) break;
+    // A hunk: context before, then changes until more than twice the
+    // context of unchanged lines follows.
+    std::size_t first = k >= kContext ? k - kContext : 0;
+    std::size_t last = k;  // one past the last change
+    for (std::size_t s = k; s < steps.size(); ++s) {
+      if (steps[s].op != Op::Same) last = s + 1;
+      else if (s - last + 1 > 2 * kContext) break;
+    }
+    std::size_t end = std::min(steps.size(), last + kContext);
+    std::size_t aCount = 0, bCount = 0;
+    for (std::size_t s = first; s < end; ++s) {
+      aCount += steps[s].op != Op::Added;
+      bCount += steps[s].op != Op::Gone;
+    }
+    if (out.empty()) out = "--- " + std::string(fromName) + "\n+++ " + std::string(toName) + "\n";
+    out += "@@ -" + range(steps[first].a, aCount) + " +" + range(steps[first].b, bCount) + " @@\n";
+    for (std::size_t s = first; s < end; ++s) {
+      const Line &line = steps[s].op == Op::Added ? b[steps[s].b] : a[steps[s].a];
+      out += steps[s].op == Op::Same ? ' ' : steps[s].op == Op::Gone ? '-' : '+';
+      out += show(line.text);
+      out += '\n';
+      if (!line.hasEnd) out += "\\ No newline at end of file\n";
+    }
+    k = end;
+  }
+  return out;
+}
