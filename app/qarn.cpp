@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +15,10 @@
 #include "app/globals.h"
 #include "app/help.h"
 #include "app/msgmap.h"
+#include "app/history.h"
 #include "app/pmfuncs.h"
+#include "app/status.h"
+#include "pages/page.h"
 #include "pages/about.h"
 #include "pages/dos.h"
 #include "pages/fat.h"
@@ -33,6 +37,7 @@ namespace {
 
 HELPINIT helpData;
 SWCNTRL sw;
+bool configBackedUp = false, aeBackedUp = false;  // this run's backups are taken
 
 MRESULT WMInitDlg(HWND, ULONG, MPARAM, MPARAM);
 MRESULT WMCommand(HWND, ULONG, MPARAM, MPARAM);
@@ -42,6 +47,7 @@ MRESULT MainExit(HWND, ULONG, MPARAM, MPARAM);
 MRESULT MainUndo(HWND, ULONG, MPARAM, MPARAM);
 MRESULT MainUndoAll(HWND, ULONG, MPARAM, MPARAM);
 MRESULT MainRestart(HWND, ULONG, MPARAM, MPARAM);
+void enableUndo(HWND hWnd);
 
 const MSGMAP messages[] = {
     {WM_INITDLG, WMInitDlg},
@@ -243,8 +249,10 @@ MRESULT WMInitDlg(HWND hWnd, ULONG, MPARAM, MPARAM mp2) {
   // Centred once it holds its pages: the notebook grows to show every tab.
   CenterWindow(hWnd);
 
-  // Undo and Restart have nothing to work on yet.
-  for (ULONG id : {992u, 995u, 994u}) WinEnableControl(hWnd, id, FALSE);
+  HistoryClear();
+  configBackedUp = aeBackedUp = false;
+  enableUndo(hWnd);
+  ShowFileStatus(hWnd);
   return 0;
 }
 
@@ -259,9 +267,47 @@ MRESULT WMHelp(HWND, ULONG msg, MPARAM, MPARAM) {
   return 0;
 }
 
-MRESULT MainSave(HWND, ULONG, MPARAM, MPARAM) {
-  for (HWND *page : kSaveOrder) WinSendMsg(*page, WM_COMMAND, MPFROMSHORT(990), 0);
+// Before the run's first Save, each file is copied to its backup, so that
+// it can be had back by hand after the program has ended. A backup that
+// cannot be written stops the Save before anything changes.
+bool takeBackups(HWND hWnd) {
+  const struct {
+    const char *file;
+    const char *backup;
+    bool *taken;
+  } files[] = {{szConfigFile, szBakFile, &configBackedUp}, {szAEFile, szAEBakFile, &aeBackedUp}};
+  for (const auto &f : files) {
+    if (*f.taken || !ReadFileBytes(f.file)) continue;
+    std::string failed = WriteBackup(f.file, f.backup);
+    if (!failed.empty()) {
+      WinMessageBox(HWND_DESKTOP, hWnd, failed + " Nothing was saved.", "Error", 0, MB_OK | MB_ERROR | MB_MOVEABLE);
+      return false;
+    }
+    *f.taken = true;
+  }
+  return true;
+}
+
+// Undo and Undo all work when there is a Save to undo.
+void enableUndo(HWND hWnd) {
+  for (ULONG id : {992u, 995u}) WinEnableControl(hWnd, id, HistoryEmpty() ? FALSE : TRUE);
+}
+
+// The pages show the files again, as after a Save.
+void refreshPages(HWND hWnd) {
   WinSendMsg(hUserPage, WM_COMMAND, MPFROMSHORT(7), 0);
+  enableUndo(hWnd);
+}
+
+MRESULT MainSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  if (!takeBackups(hWnd)) return 0;
+  SaveStep step = HistoryBefore(szConfigFile, szAEFile);
+  for (HWND *page : kSaveOrder) WinSendMsg(*page, WM_COMMAND, MPFROMSHORT(990), 0);
+  HistoryAfter(step);
+  WinSendMsg(hUserPage, WM_COMMAND, MPFROMSHORT(7), 0);
+  for (FileChange &f : step.files) f.after = ReadFileBytes(f.file);
+  ShowSaveStatus(hWnd, step);
+  enableUndo(hWnd);
   return 0;
 }
 
@@ -270,8 +316,101 @@ MRESULT MainExit(HWND hWnd, ULONG, MPARAM, MPARAM) {
   return 0;
 }
 
-MRESULT MainUndo(HWND, ULONG, MPARAM, MPARAM) { return 0; }
-MRESULT MainUndoAll(HWND, ULONG, MPARAM, MPARAM) { return 0; }
-MRESULT MainRestart(HWND, ULONG, MPARAM, MPARAM) { return 0; }
+const char *tmpFor(const std::string &file) { return file == szAEFile ? szAETmpFile : szTmpFile; }
+
+// Puts files back as they were: `back` is what each file held, `last` what
+// this program last wrote there. A file changed since by someone else is
+// only overwritten when the user says so. False when the undo stops.
+bool putBack(HWND hWnd, const std::vector<std::pair<FileChange, std::optional<std::string>>> &files) {
+  for (const auto &[back, last] : files) {
+    std::optional<std::string> now = ReadFileBytes(back.file);
+    if (now == last) continue;
+    std::string question = back.file + " has been changed outside Qarnwell since it was saved. "
+                           "Undo anyway, and lose that change?";
+    if (WinMessageBox(HWND_DESKTOP, hWnd, question, "Warning", 0, MB_YESNO | MB_QUERY | MB_MOVEABLE) == MBID_NO)
+      return false;
+  }
+  for (const auto &[back, last] : files) {
+    if (!back.before || ReadFileBytes(back.file) == back.before) continue;
+    std::string failed = ReplaceFile(back.file, tmpFor(back.file), *back.before);
+    if (!failed.empty()) {
+      PageError(hWnd, failed.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+void nothingToUndo(HWND hWnd) {
+  WinMessageBox(HWND_DESKTOP, hWnd, "There is no Save to undo.", "Warning", 0, MB_OK | MB_WARNING | MB_MOVEABLE);
+}
+
+MRESULT MainUndo(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  if (HistoryEmpty()) {
+    nothingToUndo(hWnd);
+    return 0;
+  }
+  const SaveStep &step = History().back();
+  if (putBack(hWnd, {{step.files[0], step.files[0].after}, {step.files[1], step.files[1].after}})) {
+    History().pop_back();
+    refreshPages(hWnd);
+    ShowFileStatus(hWnd);
+  }
+  return 0;
+}
+
+// Every file this run saved goes back to what it held before the first Save.
+MRESULT MainUndoAll(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  if (HistoryEmpty()) {
+    nothingToUndo(hWnd);
+    return 0;
+  }
+  if (WinMessageBox(HWND_DESKTOP, hWnd,
+                    "Undo every Save since Qarnwell started, and put CONFIG.SYS and AUTOEXEC.BAT back as they were?",
+                    "Warning", 0, MB_YESNO | MB_QUERY | MB_MOVEABLE) == MBID_NO)
+    return 0;
+  std::vector<std::pair<FileChange, std::optional<std::string>>> files;
+  for (const SaveStep &step : History())
+    for (const FileChange &f : step.files) {
+      auto known = std::find_if(files.begin(), files.end(), [&f](const auto &p) { return p.first.file == f.file; });
+      if (known == files.end()) files.emplace_back(f, f.after);
+      else known->second = f.after;  // the earliest before, the latest after
+    }
+  if (putBack(hWnd, files)) {
+    HistoryClear();
+    refreshPages(hWnd);
+    ShowFileStatus(hWnd);
+  }
+  return 0;
+}
+
+// The restart command of the system these files belong to: never this
+// machine's own unless the user set it so.
+std::string restartCommand() {
+  if (const char *env = std::getenv("QARN_RESTART_COMMAND"); env && *env) return env;
+  char value[1024] = "";
+  if (HINI hini = PrfOpenProfile(hab, pszIniFile)) {
+    PrfQueryProfileString(hini, pszShortAppName, "RESTART", "", value, sizeof value);
+    PrfCloseProfile(hini);
+  }
+  return value;
+}
+
+MRESULT MainRestart(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  std::string command = restartCommand();
+  if (command.empty()) {
+    WinMessageBox(HWND_DESKTOP, hWnd,
+                  "No restart command is set, so Qarnwell cannot restart the system these files belong to. "
+                  "Set QARN_RESTART_COMMAND in the environment, or RESTART=command in the [QARN] section of "
+                  "QARN.INI, to the command that restarts that system (for example: virsh reboot os2vm).",
+                  "Warning", 0, MB_OK | MB_WARNING | MB_MOVEABLE);
+    return 0;
+  }
+  if (WinMessageBox(HWND_DESKTOP, hWnd, "Restart the system now, so that the saved settings take effect?\n\n" + command,
+                    "Warning", 0, MB_YESNO | MB_QUERY | MB_MOVEABLE) == MBID_NO)
+    return 0;
+  if (PmStartCommand(command) != NO_ERROR) PageError(hWnd, "Unable to run the restart command.");
+  return 0;
+}
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "app/help.h"
 #include "app/pmfuncs.h"
+#include "app/status.h"
 #include "pages/page.h"
 
 namespace {
@@ -112,6 +113,7 @@ MRESULT UserPageRefresh(HWND hWnd, ULONG, MPARAM, MPARAM) {
   for (HWND page : {hShellPage, hStartupPage, hPathPage, hSystemPage, hTaskingPage, hSwapFilePage,
                     hFATCachePage, hHPFSCachePage, hDOSSettingsPage})
     WinSendMsg(page, WM_INITDLG, 0, 0);
+  ShowFileStatus(hMainDlg);
   return 0;
 }
 

@@ -278,6 +278,10 @@ struct FILESTATUS3 {
 constexpr USHORT FILE_DIRECTORY = 0x0010;
 APIRET DosQueryPathInfo(std::string_view pszPathName, ULONG ulInfoLevel, void *pInfoBuf, ULONG cbInfoBuf);
 
+// Starts a command line as a program of its own, without a shell: the line
+// is split into words as a shell would split them. NO_ERROR when it started.
+APIRET PmStartCommand(std::string_view commandLine);
+
 // Sessions: "E.EXE" is the user's text editor on this host.
 APIRET DosStartSession(const STARTDATA *psd, ULONG *pidSession, PID *ppid);
 
@@ -308,6 +312,8 @@ std::string PmControlTextUnicode(HWND hwndDlg, ULONG id);
 // A key pressed in a window (or in a help instance's window): "Return",
 // "Escape", "F1".
 BOOL PmPressKey(HWND hwnd, std::string_view key);
+// The name a screen reader announces for the control (UTF-8).
+std::string PmAccessibleName(HWND hwnd);
 // Whether Tab stops at the control (for a notebook: at its tabs).
 BOOL PmIsTabStop(HWND hwnd);
 // Saves a picture of the window; gives FALSE when it cannot.

@@ -60,3 +60,50 @@ APIRET DosStartSession(const STARTDATA *psd, ULONG *pidSession, PID *ppid) {
   if (ppid) *ppid = static_cast<PID>(pid);
   return NO_ERROR;
 }
+
+namespace {
+
+// Words as a POSIX shell splits them: blanks separate words; single quotes
+// keep everything, double quotes keep all but \" and \\; a backslash keeps
+// the next character. Nothing is expanded. False for an unclosed quote.
+bool splitWords(std::string_view line, QStringList &words) {
+  std::string word;
+  bool inWord = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\n') {
+      if (inWord) words << QString::fromLocal8Bit(word.data(), static_cast<qsizetype>(word.size()));
+      word.clear();
+      inWord = false;
+      continue;
+    }
+    inWord = true;
+    if (c == '\\') {
+      if (++i < line.size()) word += line[i];
+    } else if (c == '\'') {
+      std::size_t end = line.find('\'', i + 1);
+      if (end == std::string_view::npos) return false;
+      word += line.substr(i + 1, end - i - 1);
+      i = end;
+    } else if (c == '"') {
+      for (++i; i < line.size() && line[i] != '"'; ++i) {
+        if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) ++i;
+        word += line[i];
+      }
+      if (i >= line.size()) return false;
+    } else {
+      word += c;
+    }
+  }
+  if (inWord) words << QString::fromLocal8Bit(word.data(), static_cast<qsizetype>(word.size()));
+  return true;
+}
+
+}  // namespace
+
+APIRET PmStartCommand(std::string_view commandLine) {
+  QStringList words;
+  if (!splitWords(commandLine, words) || words.isEmpty()) return ERROR_FILE_NOT_FOUND;
+  QString program = words.takeFirst();
+  return QProcess::startDetached(program, words) ? NO_ERROR : ERROR_FILE_NOT_FOUND;
+}

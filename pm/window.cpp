@@ -1,5 +1,6 @@
 // Windows, dialogs, controls and the notebook, on Qt Widgets.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -920,6 +921,12 @@ BOOL PmPressKey(HWND hwnd, std::string_view key) {
   QApplication::sendEvent(target, &press);
   if (w) QApplication::sendEvent(target, &release);
   return TRUE;
+}
+
+std::string PmAccessibleName(HWND hwnd) {
+  QWidget *widget = widgetOf(hwnd);
+  QAccessibleInterface *a = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+  return a ? a->text(QAccessible::Name).toStdString() : std::string();
 }
 
 BOOL PmIsTabStop(HWND hwnd) {

@@ -291,15 +291,35 @@ TEST_F(QarnTest, NotebookAndButtonsAreTabStops) {
   for (ULONG id : {990u, 993u, 998u}) EXPECT_TRUE(PmIsTabStop(WinWindowFromID(hMainDlg, id))) << id;
 }
 
+// A screen reader announces every entry field by its label; every label
+// with a mnemonic leads somewhere.
+TEST_F(QarnTest, EveryFieldHasAnAccessibleName) {
+  UseSamples();
+  Start({"CONFIG.SYS", "AUTOEXEC.BAT"});
+  int fields = 0;
+  for (HWND page : {hShellPage, hStartupPage, hTaskingPage, hPathPage, hSystemPage, hSwapFilePage, hFATCachePage,
+                    hHPFSCachePage, hDOSSettingsPage, hUserPage}) {
+    for (ULONG id = 1; id < 100; ++id) {
+      HWND control = WinWindowFromID(page, id);
+      if (!control || !WinSendMsg(control, EM_QUERYTEXTLIMIT, 0, 0)) continue;  // entry fields only
+      ++fields;
+      std::string name = PmAccessibleName(control);
+      EXPECT_FALSE(name.empty()) << "page " << WinQueryWindowUShortId(page) << " field " << id;
+      EXPECT_EQ(name.find('&'), std::string::npos) << name;
+    }
+  }
+  EXPECT_GE(fields, 20);
+}
+
 TEST_F(QarnTest, AboutPageShowsTheVersion) {
   Start({});
   EXPECT_EQ(Field(hAboutPage, 13), "Version " QARN_VERSION);
 }
 
-TEST_F(QarnTest, UndoAndRestartWaitForSomethingToDo) {
+TEST_F(QarnTest, UndoWaitsForASaveAndRestartIsAlwaysThere) {
   Start({});
-  for (ULONG id : {992u, 995u, 994u}) EXPECT_FALSE(WinIsWindowEnabled(WinWindowFromID(hMainDlg, id))) << id;
-  for (ULONG id : {990u, 993u, 998u}) EXPECT_TRUE(WinIsWindowEnabled(WinWindowFromID(hMainDlg, id))) << id;
+  for (ULONG id : {992u, 995u}) EXPECT_FALSE(Enabled(hMainDlg, id)) << id;
+  for (ULONG id : {990u, 993u, 998u, 994u}) EXPECT_TRUE(Enabled(hMainDlg, id)) << id;
 }
 
 // ---- Profile.

@@ -1,0 +1,42 @@
+#include "app/status.h"
+
+#include <filesystem>
+#include <string>
+
+#include "app/globals.h"
+#include "pm/hostpath.h"
+#include "store/qarnfunc.h"
+
+namespace {
+
+constexpr ULONG kStatusLine = 996;
+
+std::string describe(const char *label, const char *file) {
+  std::string text = std::string(label) + ": ";
+  std::optional<std::filesystem::path> host = HostPath(file);
+  if (!host) return text + file + " (its drive is not mapped)";
+  std::error_code ec;
+  std::filesystem::path shown = std::filesystem::absolute(*host, ec);
+  text += (ec ? *host : shown).string();
+  if (!std::filesystem::exists(*host, ec)) return text + " (missing)";
+  if (!ReadFileBytes(file)) return text + " (cannot be read)";
+  return text;
+}
+
+std::string changes(const char *label, const FileChange &f) {
+  if (!f.before || !f.after || *f.before == *f.after) return std::string(label) + " unchanged";
+  std::size_t n = ChangedLines(*f.before, *f.after);
+  return std::string(label) + ", " + std::to_string(n) + (n == 1 ? " line changed" : " lines changed");
+}
+
+}  // namespace
+
+void ShowFileStatus(HWND hwndMain) {
+  WinSetDlgItemText(hwndMain, kStatusLine,
+                    describe("CONFIG.SYS", szConfigFile) + "    " + describe("AUTOEXEC.BAT", szAEFile));
+}
+
+void ShowSaveStatus(HWND hwndMain, const SaveStep &step) {
+  WinSetDlgItemText(hwndMain, kStatusLine,
+                    "Saved: " + changes("CONFIG.SYS", step.files[0]) + "; " + changes("AUTOEXEC.BAT", step.files[1]));
+}

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and starts the installed program
+# in a virtual X server on copies of the sample files: it must find its help
+# library (else it opens with "Unable to initialize Help!" in an Error box).
+# usage: install.sh BUILD_DIR EXAMPLES
+set -euo pipefail
+build=$(realpath "$1") examples=$(realpath "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+for f in bin/qarn share/qarnwell/QARN.HLP share/applications/qarnwell.desktop \
+         share/icons/hicolor/scalable/apps/qarnwell.svg share/metainfo/qarnwell.metainfo.xml; do
+  test -f "$work/prefix/$f" || { echo "not installed: $f"; exit 1; }
+done
+if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$work/prefix/share/applications/qarnwell.desktop"; fi
+cp "$examples/CONFIG.SYS" "$examples/AUTOEXEC.BAT" "$work/"
+cd "$work"
+xvfb-run -a -s "-noreset -screen 0 1024x768x24" bash -c '
+  "$1" CONFIG.SYS AUTOEXEC.BAT 2>qarn.log &
+  pid=$!
+  for _ in $(seq 1 300); do
+    if xdotool search --onlyvisible --name "^Error$" >/dev/null 2>&1; then
+      echo "the installed program opened with an error box"; kill "$pid"; exit 1
+    fi
+    if xdotool search --onlyvisible --name "^Qarnwell$" >/dev/null 2>&1; then
+      kill "$pid"; wait "$pid" 2>/dev/null || true; echo "installed program started with its help"; exit 0
+    fi
+    sleep 0.1
+  done
+  echo "the main window did not appear"; cat qarn.log; kill "$pid"; exit 1
+' _ "$work/prefix/bin/qarn"
