@@ -314,6 +314,9 @@ std::string PmControlTextUnicode(HWND hwndDlg, ULONG id);
 BOOL PmPressKey(HWND hwnd, std::string_view key);
 // The name a screen reader announces for the control (UTF-8).
 std::string PmAccessibleName(HWND hwnd);
+// The controls Tab stops at, in order, from the window itself round to it
+// again (a notebook stands for its tabs).
+std::vector<HWND> PmTabOrder(HWND hwndDlg);
 // Whether Tab stops at the control (for a notebook: at its tabs).
 BOOL PmIsTabStop(HWND hwnd);
 // Saves a picture of the window; gives FALSE when it cannot.

@@ -297,6 +297,11 @@ MRESULT Notebook::message(ULONG msg, MPARAM mp1, MPARAM mp2) {
       w->setParent(p->frame);
       p->frame->layout()->addWidget(w);
       w->show();
+      // Tab goes from the tabs into the page, in the page's own order.
+      QList<QWidget *> chain{bar};
+      for (QWidget *x = w->nextInFocusChain(); x != w && w->isAncestorOf(x); x = x->nextInFocusChain())
+        if (x->focusPolicy() & Qt::TabFocus) chain << x;
+      for (qsizetype i = 0; i + 1 < chain.size(); ++i) QWidget::setTabOrder(chain[i], chain[i + 1]);
       return TRUE;
     }
     case BKM_SETTABTEXT: {
@@ -927,6 +932,21 @@ std::string PmAccessibleName(HWND hwnd) {
   QWidget *widget = widgetOf(hwnd);
   QAccessibleInterface *a = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
   return a ? a->text(QAccessible::Name).toStdString() : std::string();
+}
+
+std::vector<HWND> PmTabOrder(HWND hwndDlg) {
+  std::vector<HWND> order;
+  QWidget *top = widgetOf(hwndDlg);
+  if (!top) return order;
+  QWidget *x = top;
+  do {
+    x = x->nextInFocusChain();
+    bool stops = (x->focusPolicy() & Qt::TabFocus) && !x->focusProxy() && x->isEnabled() && x->isVisibleTo(top);
+    HWND h = handleOf(x);
+    if (!h && qobject_cast<QTabBar *>(x)) h = handleOf(x->parentWidget());  // a notebook's tabs
+    if (stops && h) order.push_back(h);
+  } while (x != top);
+  return order;
 }
 
 BOOL PmIsTabStop(HWND hwnd) {

@@ -1,6 +1,9 @@
 // Start-up, the main window and the page framework.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <regex>
 #include <cstring>
 #include <fstream>
 
@@ -285,10 +288,19 @@ TEST_F(QarnTest, RadioButtonsAreSetOneByOne) {
   }
 }
 
-TEST_F(QarnTest, NotebookAndButtonsAreTabStops) {
+// Tab goes round the buttons, the notebook's tabs and the fields of the
+// page in view, in that order.
+TEST_F(QarnTest, TabGoesFromTheButtonsToTheTabsIntoThePage) {
   Start({});
   EXPECT_TRUE(PmIsTabStop(hNotebook));
-  for (ULONG id : {990u, 993u, 998u}) EXPECT_TRUE(PmIsTabStop(WinWindowFromID(hMainDlg, id))) << id;
+  TurnTo(hPathPage);
+  const HWND b = hMainDlg;
+  std::vector<HWND> order = PmTabOrder(hMainDlg);
+  std::vector<HWND> want = {WinWindowFromID(b, 990), WinWindowFromID(b, 993), WinWindowFromID(b, 998),
+                            WinWindowFromID(b, 994), hNotebook, WinWindowFromID(hPathPage, 3),
+                            WinWindowFromID(hPathPage, 4), WinWindowFromID(hPathPage, 5)};
+  std::rotate(order.begin(), std::find(order.begin(), order.end(), want[0]), order.end());
+  EXPECT_EQ(order, want);
 }
 
 // A screen reader announces every entry field by its label; every label
@@ -309,6 +321,26 @@ TEST_F(QarnTest, EveryFieldHasAnAccessibleName) {
     }
   }
   EXPECT_GE(fields, 20);
+}
+
+// A label's mnemonic moves to the field it names: every such label in the
+// forms has its buddy.
+TEST(Forms, EveryLabelWithAMnemonicHasItsField) {
+  const std::regex label(R"re(<widget class="QLabel" name="(\w+)">([\s\S]*?)</widget>)re");
+  const std::regex text(R"re(<property name="text"><string>([^<]*~[^<]*)</string>)re");
+  int labels = 0;
+  for (const auto &entry : std::filesystem::directory_iterator(QARN_RES_DIR)) {
+    if (entry.path().extension() != ".ui") continue;
+    std::ifstream in(entry.path());
+    std::string form((std::istreambuf_iterator<char>(in)), {});
+    for (std::sregex_iterator m(form.begin(), form.end(), label), end; m != end; ++m) {
+      std::string body = (*m)[2];
+      if (!std::regex_search(body, text)) continue;
+      ++labels;
+      EXPECT_NE(body.find("\"buddy\""), std::string::npos) << entry.path().filename() << " " << (*m)[1];
+    }
+  }
+  EXPECT_GT(labels, 0);
 }
 
 TEST_F(QarnTest, AboutPageShowsTheVersion) {

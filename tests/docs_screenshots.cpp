@@ -1,0 +1,28 @@
+// Pictures of the pages for the README: not part of the test run.
+// scripts/screenshots runs it and writes docs/*.png.
+#include <cstdlib>
+
+#include "qarn_fixture.h"
+
+namespace {
+
+TEST_F(QarnTest, DISABLED_PagesForTheReadme) {
+  const char *out = std::getenv("QARN_SHOTS_DIR");
+  ASSERT_NE(out, nullptr) << "set QARN_SHOTS_DIR";
+  UseSamples();
+  Start({"CONFIG.SYS", "AUTOEXEC.BAT"});
+  const struct {
+    HWND page;
+    const char *name;
+  } shots[] = {{hShellPage, "shell"},         {hStartupPage, "startup"}, {hTaskingPage, "tasking"},
+               {hPathPage, "paths"},          {hSystemPage, "system"},   {hSwapFilePage, "swapfile"},
+               {hFATCachePage, "fat"},        {hHPFSCachePage, "hpfs"},  {hDOSSettingsPage, "dos"},
+               {hUserPage, "user"},           {hAboutPage, "about"}};
+  for (auto s : shots) {
+    TurnTo(s.page);
+    PmProcessEvents();
+    EXPECT_TRUE(PmGrabWindow(hMainDlg, std::string(out) + "/page-" + s.name + ".png"));
+  }
+}
+
+}  // namespace
