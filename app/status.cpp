@@ -33,7 +33,7 @@ std::string changes(const char *label, const FileChange &f) {
 
 void ShowFileStatus(HWND hwndMain) {
   WinSetDlgItemText(hwndMain, kStatusLine,
-                    describe("CONFIG.SYS", szConfigFile) + "    " + describe("AUTOEXEC.BAT", szAEFile));
+                    describe("CONFIG.SYS", szConfigFile) + "\n" + describe("AUTOEXEC.BAT", szAEFile));
 }
 
 void ShowSaveStatus(HWND hwndMain, const SaveStep &step) {

@@ -135,7 +135,7 @@ TEST_F(UndoTest, FailedUndoLeavesTheFileAndSaysSo) {
 
 TEST_F(UndoTest, StatusLineNamesTheFilesAndWhatASaveChanged) {
   StartOnSamples();
-  EXPECT_EQ(Status(), "CONFIG.SYS: " + Path("CONFIG.SYS").string() + "    AUTOEXEC.BAT: " + Path("AUTOEXEC.BAT").string());
+  EXPECT_EQ(Status(), "CONFIG.SYS: " + Path("CONFIG.SYS").string() + "\nAUTOEXEC.BAT: " + Path("AUTOEXEC.BAT").string());
   SetField(hPathPage, 4, ".;C:\\OS2\\DLL;");
   SaveWith("C:\\ONE");
   EXPECT_EQ(Status(), "Saved: CONFIG.SYS, 4 lines changed; AUTOEXEC.BAT unchanged");
