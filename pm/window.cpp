@@ -146,7 +146,8 @@ QString rawText(QWidget *w) {
 
 QString labelText(QWidget *w) {
   if (auto *b = qobject_cast<QAbstractButton *>(w)) return mnemonicFromQt(b->text());
-  if (auto *l = qobject_cast<QLabel *>(w)) return mnemonicFromQt(l->text());
+  // Only a label that leads to a field has a mnemonic; others show text as it is.
+  if (auto *l = qobject_cast<QLabel *>(w)) return l->buddy() ? mnemonicFromQt(l->text()) : l->text();
   if (auto *g = qobject_cast<QGroupBox *>(w)) return mnemonicFromQt(g->title());
   if (auto *e = qobject_cast<QLineEdit *>(w)) return e->text();
   return w->windowTitle();
@@ -154,7 +155,7 @@ QString labelText(QWidget *w) {
 
 void setLabelText(QWidget *w, const QString &text) {
   if (auto *b = qobject_cast<QAbstractButton *>(w)) b->setText(mnemonicToQt(text));
-  else if (auto *l = qobject_cast<QLabel *>(w)) l->setText(mnemonicToQt(text));
+  else if (auto *l = qobject_cast<QLabel *>(w)) l->setText(l->buddy() ? mnemonicToQt(text) : text);
   else if (auto *g = qobject_cast<QGroupBox *>(w)) g->setTitle(mnemonicToQt(text));
   else if (auto *e = qobject_cast<QLineEdit *>(w)) {
     QString clean = withoutForbidden(text);

@@ -139,9 +139,9 @@ TEST_F(UndoTest, StatusLineNamesTheFilesAndWhatASaveChanged) {
   SetField(hPathPage, 4, ".;C:\\OS2\\DLL;");
   SaveWith("C:\\ONE");
   EXPECT_EQ(Status(), "Saved: CONFIG.SYS, 4 lines changed; AUTOEXEC.BAT unchanged");
-  SetField(hUserPage, 6, "NONE.BAT");
+  SetField(hUserPage, 6, "~NONE & <b>.BAT");
   WinSendMsg(hUserPage, WM_COMMAND, MPFROMSHORT(7), 0);
-  EXPECT_THAT(Status(), HasSubstr("AUTOEXEC.BAT: " + Path("NONE.BAT").string() + " (missing)"));
+  EXPECT_THAT(Status(), HasSubstr("AUTOEXEC.BAT: " + Path("~NONE & <b>.BAT").string() + " (missing)"));
   SetField(hUserPage, 6, "AUTOEXEC.BAT");
 }
 
