@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 #include "pm/hostpath.h"
 
@@ -60,25 +60,62 @@ class Fd {
   int fd_;
 };
 
-struct Line {
-  std::string text;  // without line end
-  bool hasEnd;
-};
-
 // The new text of a rewrite; `entryAt` is where an appended statement line
 // begins (for the message when writing it fails), npos when there is none.
+// Lines kept as the file holds them, CR LF included, are gathered into runs
+// and copied a run at a time: a large file then costs a few copies rather
+// than one per line.
 struct NewText {
   std::string text;
   std::size_t entryAt = std::string::npos;
+
+  // A kept line of the source text, without its line end.
+  void Keep(std::string_view line, bool hasEnd) {
+    const char* end = line.data() + line.size();
+    // Behind a line with an end stands CR LF or LF alone (see ForEachLine).
+    bool asIs = !hasEnd || *end == '\r';
+    if (asIs && runEnd_ == line.data()) {
+      runEnd_ = end + (hasEnd ? 2 : 0);
+      return;
+    }
+    Flush();
+    if (asIs) {
+      runBegin_ = line.data();
+      runEnd_ = end + (hasEnd ? 2 : 0);
+      return;
+    }
+    text += line;
+    text += "\r\n";
+  }
+  // Text of our own.
+  void Put(std::string_view s) {
+    Flush();
+    text += s;
+  }
+  void Flush() {
+    if (runBegin_ != runEnd_) text.append(runBegin_, static_cast<std::size_t>(runEnd_ - runBegin_));
+    runBegin_ = runEnd_ = nullptr;
+  }
+
+ private:
+  const char* runBegin_ = nullptr;
+  const char* runEnd_ = nullptr;
 };
 
-// A file as the rewrites see it: the text up to the first Ctrl-Z, and the
-// Ctrl-Z with everything behind it, which goes back unchanged after the text.
+// A file as the store sees it: the text up to the first Ctrl-Z, and the
+// Ctrl-Z with everything behind it, which a rewrite puts back unchanged
+// after the text. Both are views into the bytes read, so a large file is
+// held once.
 struct Source {
+  Source() = default;
+  Source(const Source&) = delete;
+  Source& operator=(const Source&) = delete;
+
   fs::path host;
-  std::string text;
-  std::string tail;
   std::optional<std::string> bytes;  // the file as it stood, when it could be read
+  std::string stripped;              // the text without its carriage returns, when some stand alone
+  std::string_view text;             // carriage returns stand only before line ends
+  std::string_view tail;
 };
 
 bool CleanText(std::string_view s) { return s.find_first_of(std::string_view("\r\n\x1a\0", 4)) == std::string_view::npos; }
@@ -110,9 +147,11 @@ bool WriteAll(int fd, std::string_view data, std::size_t& done) {
   return true;
 }
 
-// Up to `limit` bytes of an open file; no value on a read error.
-std::optional<std::string> ReadAll(int fd, std::size_t limit) {
+// Up to `limit` bytes of an open file, `expect` of them foreseen; no value
+// on a read error.
+std::optional<std::string> ReadAll(int fd, std::size_t limit, std::size_t expect = 0) {
   std::string data;
+  data.reserve(std::min(limit, expect + 1));
   char buf[65536];
   while (data.size() < limit) {
     ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - data.size()));
@@ -124,86 +163,93 @@ std::optional<std::string> ReadAll(int fd, std::size_t limit) {
   return data;
 }
 
-// The text of an ordinary file as the store sees it: carriage returns
-// dropped, the first Ctrl-Z ending it; what stands from that Ctrl-Z on is
-// kept aside in `tail`. Directories, devices and pipes count as files that
-// cannot be opened (a pipe would block forever).
-std::optional<std::string> LoadText(const fs::path& path, std::string* tail = nullptr,
-                                    std::optional<std::string>* bytes = nullptr) {
+// The bytes of an ordinary file. Directories, devices and pipes count as
+// files that cannot be opened (a pipe would block forever).
+std::optional<std::string> ReadRegular(const fs::path& path) {
   Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) return std::nullopt;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  auto raw = ReadAll(fd.get(), std::string::npos);
-  if (!raw) return std::nullopt;
-  if (bytes) *bytes = *raw;
-  std::size_t end = raw->find('\x1a');
-  if (tail) *tail = end == std::string::npos ? std::string() : raw->substr(end);
-  if (end != std::string::npos) raw->resize(end);
-  std::erase(*raw, '\r');
-  return raw;
+  return ReadAll(fd.get(), std::string::npos, static_cast<std::size_t>(st.st_size));
 }
 
-std::optional<Source> LoadSource(std::string_view file) {
+// Whether every carriage return stands right before a line feed.
+bool OnlyCrLf(std::string_view s) {
+  for (std::size_t at = s.find('\r'); at != std::string_view::npos; at = s.find('\r', at + 2))
+    if (at + 1 == s.size() || s[at + 1] != '\n') return false;
+  return true;
+}
+
+// Reads `file` as text: carriage returns dropped, the first Ctrl-Z ending
+// it. Usually the only carriage returns are those of CR LF line ends; the
+// lines then are views into the bytes read, and ForEachLine drops the CR.
+bool LoadSource(std::string_view file, Source& s) {
   auto host = HostPath(file);
-  if (!host) return std::nullopt;
-  Source s;
+  if (!host) return false;
   s.host = *host;
-  auto text = LoadText(s.host, &s.tail, &s.bytes);
-  if (!text) return std::nullopt;
-  s.text = std::move(*text);
-  return s;
+  s.bytes = ReadRegular(s.host);
+  if (!s.bytes) return false;
+  std::string_view all(*s.bytes);
+  std::size_t end = all.find('\x1a');
+  s.text = all.substr(0, end);
+  s.tail = end == std::string_view::npos ? std::string_view() : all.substr(end);
+  if (!OnlyCrLf(s.text)) {
+    s.stripped.reserve(s.text.size());
+    for (char c : s.text)
+      if (c != '\r') s.stripped += c;
+    s.text = s.stripped;
+  }
+  return true;
 }
 
-std::vector<Line> SplitLines(const std::string& text) {
-  std::vector<Line> lines;
+// Calls f(line, hasEnd) with each line of a Source's text, without its line
+// end, until f gives false.
+template <class F>
+void ForEachLine(std::string_view text, F&& f) {
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) {
-      lines.push_back({text.substr(start), false});
-      break;
-    }
-    lines.push_back({text.substr(start, end - start), true});
+    bool hasEnd = end != std::string_view::npos;
+    std::string_view line = text.substr(start, hasEnd ? end - start : std::string_view::npos);
+    if (hasEnd && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!f(line, hasEnd) || !hasEnd) return;
     start = end + 1;
   }
-  return lines;
-}
-
-std::optional<std::vector<Line>> LoadLines(std::string_view file) {
-  auto host = HostPath(file);
-  if (!host) return std::nullopt;
-  auto text = LoadText(*host);
-  if (!text) return std::nullopt;
-  return SplitLines(*text);
 }
 
 std::optional<std::string> Lookup(std::string_view file, std::string_view token, char separator) {
-  auto lines = LoadLines(file);
-  if (!lines) return std::nullopt;
+  Source src;
+  if (!LoadSource(file, src)) return std::nullopt;
   std::string keyword = Keyword(token);
-  for (const Line& line : *lines) {
-    if (!Matches(line.text, keyword)) continue;
-    std::size_t sep = line.text.find(separator);
-    if (sep != std::string::npos) return line.text.substr(sep + 1);
-  }
-  return std::string();
+  std::string value;
+  ForEachLine(src.text, [&](std::string_view line, bool) {
+    if (!Matches(line, keyword)) return true;
+    std::size_t sep = line.find(separator);
+    if (sep == std::string_view::npos) return true;
+    value = line.substr(sep + 1);
+    return false;
+  });
+  return value;
 }
 
-void AddLine(std::string& out, std::string_view text, bool hasEnd) {
-  out += text;
-  if (hasEnd) out += "\r\n";
-}
 
 // Writes the new text to tmp. A symbolic link planted at tmp is refused
 // rather than followed, so the rewrite cannot be turned onto another file.
 // The copy is no more open to group and others than the file itself.
 std::string WriteTmp(const fs::path& tmp, mode_t fileMode, const NewText& nt, const Messages& m) {
-  Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+  // The old copy is overwritten and then cut to length rather than emptied
+  // first: ext4 flushes a file emptied and written again when it is closed,
+  // and the next rewrite would wait for that flush. What the copy holds is
+  // checked when it is read back. A pipe planted at tmp is refused rather
+  // than waited on.
+  Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
   if (fd.get() < 0) return kOpenTmpWrite;
   if (::fchmod(fd.get(), (fileMode & 0066) | 0600) != 0) return kOpenTmpWrite;
   std::size_t done = 0;
   bool ok = WriteAll(fd.get(), nt.text, done);
+  if (::ftruncate(fd.get(), static_cast<off_t>(done)) != 0) {
+    // A device (/dev/null) cannot be cut; reading back tells.
+  }
   if (ok && !fd.Close()) {
     ok = false;
     done = nt.text.empty() ? 0 : nt.text.size() - 1;  // blame the last step
@@ -214,12 +260,20 @@ std::string WriteTmp(const fs::path& tmp, mode_t fileMode, const NewText& nt, co
 
 // Reads tmp back. What comes back must be what was written: a tmp that
 // swallows writes (/dev/null) must never empty the file.
-std::optional<std::string> ReadTmp(const fs::path& tmp, const std::string& expected) {
-  Fd fd(::open(tmp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  if (fd.get() < 0) return std::nullopt;
-  auto data = ReadAll(fd.get(), expected.size() + 1);
-  if (!data || *data != expected) return std::nullopt;
-  return data;
+bool TmpHolds(const fs::path& tmp, std::string_view expected) {
+  Fd fd(::open(tmp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) return false;
+  char buf[65536];
+  std::size_t at = 0;
+  for (;;) {
+    ssize_t n = ::read(fd.get(), buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return at == expected.size();
+    auto got = static_cast<std::size_t>(n);
+    if (got > expected.size() - at || std::memcmp(buf, expected.data() + at, got) != 0) return false;
+    at += got;
+  }
 }
 
 bool Writable(const fs::path& path, const struct stat& st) {
@@ -325,14 +379,20 @@ std::string CopyBack(const fs::path& file, const std::string& data, bool unchang
 std::string Rewrite(const Source& src, std::string_view tmp, NewText nt, const Messages& m) {
   auto tmpHost = HostPath(tmp);
   if (!tmpHost) return kOpenTmpWrite;
-  nt.text += src.tail;
+  nt.Put(src.tail);
   struct stat st {};
   mode_t fileMode = ::stat(src.host.c_str(), &st) == 0 ? st.st_mode : 0600;
   std::string failed = WriteTmp(*tmpHost, fileMode, nt, m);
   if (!failed.empty()) return failed;
-  auto data = ReadTmp(*tmpHost, nt.text);
-  if (!data) return kOpenTmpRead;
-  return CopyBack(src.host, *data, src.bytes && *src.bytes == *data, m);
+  if (!TmpHolds(*tmpHost, nt.text)) return kOpenTmpRead;
+  return CopyBack(src.host, nt.text, src.bytes && *src.bytes == nt.text, m);
+}
+
+// Room for the new text: about the old file's size.
+NewText NewTextFor(const Source& src, std::size_t extra = 0) {
+  NewText nt;
+  nt.text.reserve(src.text.size() + src.tail.size() + extra + 4);
+  return nt;
 }
 
 }  // namespace
@@ -347,13 +407,15 @@ std::optional<std::string> ReadAEEntry(std::string_view file, std::string_view t
 
 std::string DeleteEntry(std::string_view file, std::string_view tmp, std::string_view token) {
   if (!CleanText(token)) return kBadText;
-  auto src = LoadSource(file);
-  if (!src) return kOpenFileRead;
+  Source src;
+  if (!LoadSource(file, src)) return kOpenFileRead;
   std::string keyword = Keyword(token);
-  NewText nt;
-  for (const Line& line : SplitLines(src->text))
-    if (!Matches(line.text, keyword)) AddLine(nt.text, line.text, line.hasEnd);
-  return Rewrite(*src, tmp, nt, kDeleteMessages);
+  NewText nt = NewTextFor(src);
+  ForEachLine(src.text, [&](std::string_view line, bool hasEnd) {
+    if (!Matches(line, keyword)) nt.Keep(line, hasEnd);
+    return true;
+  });
+  return Rewrite(src, tmp, std::move(nt), kDeleteMessages);
 }
 
 namespace {
@@ -363,28 +425,33 @@ namespace {
 std::string ReplaceLines(std::string_view file, std::string_view tmp, std::string_view token, bool firstOnly,
                          const LineTest& pick, std::string_view entry) {
   if (!CleanText(token) || !CleanText(entry)) return kBadText;
-  auto src = LoadSource(file);
-  if (!src) return kOpenFileRead;
+  Source src;
+  if (!LoadSource(file, src)) return kOpenFileRead;
   std::string keyword = Keyword(token);
   bool noentry = true;
-  NewText nt;
-  std::vector<Line> lines = SplitLines(src->text);
-  for (const Line& line : lines) {
-    if ((noentry || !firstOnly) && Matches(line.text, keyword) && (!pick || pick(line.text))) {
+  bool lastHasEnd = true;
+  NewText nt = NewTextFor(src, entry.size());
+  ForEachLine(src.text, [&](std::string_view line, bool hasEnd) {
+    if ((noentry || !firstOnly) && Matches(line, keyword) && (!pick || pick(line))) {
       noentry = false;
-      AddLine(nt.text, entry, true);
+      nt.Put(entry);
+      nt.Put("\r\n");
     } else {
-      AddLine(nt.text, line.text, line.hasEnd);
+      nt.Keep(line, hasEnd);
     }
-  }
+    lastHasEnd = hasEnd;
+    return true;
+  });
   if (noentry) {
+    nt.Flush();
     nt.entryAt = nt.text.size();
     // The new statement needs a line of its own even when the last line
     // had no line end.
-    if (!lines.empty() && !lines.back().hasEnd) nt.text += "\r\n";
-    AddLine(nt.text, entry, true);
+    if (!lastHasEnd) nt.Put("\r\n");
+    nt.Put(entry);
+    nt.Put("\r\n");
   }
-  return Rewrite(*src, tmp, nt, kWriteMessages);
+  return Rewrite(src, tmp, std::move(nt), kWriteMessages);
 }
 
 }  // namespace
@@ -395,21 +462,30 @@ std::string WriteEntry(std::string_view file, std::string_view tmp, std::string_
 
 std::string InsertEntry(std::string_view file, std::string_view tmp, std::string_view token, std::string_view stg) {
   if (!CleanText(token) || !CleanText(stg)) return kBadText;
-  auto src = LoadSource(file);
-  if (!src) return kOpenFileRead;
-  NewText nt;
-  AddLine(nt.text, std::string(token) + std::string(stg), true);
-  for (const Line& line : SplitLines(src->text)) AddLine(nt.text, line.text, line.hasEnd);
-  return Rewrite(*src, tmp, nt, kInsertMessages);
+  Source src;
+  if (!LoadSource(file, src)) return kOpenFileRead;
+  NewText nt = NewTextFor(src, token.size() + stg.size());
+  nt.Put(token);
+  nt.Put(stg);
+  nt.Put("\r\n");
+  ForEachLine(src.text, [&](std::string_view line, bool hasEnd) {
+    nt.Keep(line, hasEnd);
+    return true;
+  });
+  return Rewrite(src, tmp, std::move(nt), kInsertMessages);
 }
 
 std::optional<std::string> FindLine(std::string_view file, std::string_view token, const LineTest &pick) {
-  auto lines = LoadLines(file);
-  if (!lines) return std::nullopt;
+  Source src;
+  if (!LoadSource(file, src)) return std::nullopt;
   std::string keyword = Keyword(token);
-  for (const Line& line : *lines)
-    if (Matches(line.text, keyword) && pick(line.text)) return line.text;
-  return std::string();
+  std::string found;
+  ForEachLine(src.text, [&](std::string_view line, bool) {
+    if (!Matches(line, keyword) || !pick(line)) return true;
+    found = line;
+    return false;
+  });
+  return found;
 }
 
 std::string ReplaceLine(std::string_view file, std::string_view tmp, std::string_view token, const LineTest &pick,
@@ -419,26 +495,23 @@ std::string ReplaceLine(std::string_view file, std::string_view tmp, std::string
 
 std::string DeleteLine(std::string_view file, std::string_view tmp, std::string_view token, const LineTest &pick) {
   if (!CleanText(token)) return kBadText;
-  auto src = LoadSource(file);
-  if (!src) return kOpenFileRead;
+  Source src;
+  if (!LoadSource(file, src)) return kOpenFileRead;
   std::string keyword = Keyword(token);
   bool found = false;
-  NewText nt;
-  for (const Line& old : SplitLines(src->text)) {
-    if (!found && Matches(old.text, keyword) && pick(old.text)) found = true;
-    else AddLine(nt.text, old.text, old.hasEnd);
-  }
-  return Rewrite(*src, tmp, nt, kDeleteMessages);
+  NewText nt = NewTextFor(src);
+  ForEachLine(src.text, [&](std::string_view old, bool hasEnd) {
+    if (!found && Matches(old, keyword) && pick(old)) found = true;
+    else nt.Keep(old, hasEnd);
+    return true;
+  });
+  return Rewrite(src, tmp, std::move(nt), kDeleteMessages);
 }
 
 std::optional<std::string> ReadFileBytes(std::string_view file) {
   auto host = HostPath(file);
   if (!host) return std::nullopt;
-  Fd fd(::open(host->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) return std::nullopt;
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return ReadAll(fd.get(), std::string::npos);
+  return ReadRegular(*host);
 }
 
 std::string ReplaceFile(std::string_view file, std::string_view tmp, std::string_view bytes) {
@@ -449,7 +522,7 @@ std::string ReplaceFile(std::string_view file, std::string_view tmp, std::string
   src.bytes = ReadFileBytes(file);
   NewText nt;
   nt.text = std::string(bytes);
-  return Rewrite(src, tmp, nt, kWriteMessages);
+  return Rewrite(src, tmp, std::move(nt), kWriteMessages);
 }
 
 std::string WriteBackup(std::string_view file, std::string_view backup) {
