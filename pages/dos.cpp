@@ -3,7 +3,6 @@
 // SET DELDIR and DOSKEY in AUTOEXEC.BAT.
 #include "pages/dos.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +10,7 @@
 #include "app/globals.h"
 #include "app/help.h"
 #include "pages/page.h"
+#include "pages/text.h"
 #include "store/qarnfunc.h"
 
 namespace {
@@ -61,39 +61,6 @@ const MSGMAP DOSSettingsPageCmds[] = {
     {990, DOSSettingsPageSave},
     {0, nullptr},
 };
-
-void setCheck(HWND hWnd, USHORT id, bool on) {
-  WinSendMsg(WinWindowFromID(hWnd, id), BM_SETCHECK, MPFROMSHORT(on ? 1 : 0), 0);
-}
-
-bool isChecked(HWND hWnd, USHORT id) {
-  return SHORT1FROMMP(WinSendMsg(WinWindowFromID(hWnd, id), BM_QUERYCHECK, 0, 0)) != 0;
-}
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string upperCase(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), upper);
-  return s;
-}
-
-// A value, or `def` when the file has none (or cannot be read).
-std::string valueOr(const std::optional<std::string> &value, const char *def) {
-  return value && !value->empty() ? *value : std::string(def);
-}
-
-// The number at the start of a text as the C library's atoi reads it:
-// blanks skipped, a sign, the digits up to the first other character, 0
-// without digits. Held wide, so a long run of digits cannot wrap round.
-long long atoiValue(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
-  bool minus = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) minus = s[i++] == '-';
-  long long n = 0;
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) n = std::min(n * 10 + (s[i] - '0'), 1'000'000'000'000LL);
-  return minus ? -n : n;
-}
 
 // DOSKEY stands as a word of its own: alone, or followed by a blank, a tab,
 // '=' or an option. DOSKEYS.COM is another program.
@@ -156,30 +123,23 @@ std::string dosValue(bool high, bool umb) {
   return std::string(high ? "HIGH" : "LOW") + (umb ? ",UMB" : ",NOUMB");
 }
 
-// A failed store call is shown as the store words it; false ends the Save.
-bool stored(HWND hWnd, const std::string &szErr) {
-  if (szErr.empty()) return true;
-  PageError(hWnd, szErr.c_str());
-  return false;
-}
-
 MRESULT DOSSettingsPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
   PageSetLimit(hWnd, kPathField, kPathLimit);
   PageSetLimit(hWnd, kPromptField, kPromptLimit);
   PageSetLimit(hWnd, kFilesField, kFilesLimit);
   PageSetLimit(hWnd, kRamField, kRamLimit);
 
-  WinSetDlgItemText(hWnd, kFilesField, valueOr(ReadEntry(szConfigFile, "FILES"), ""));
-  WinSetDlgItemText(hWnd, kPathField, valueOr(ReadAEEntry(szAEFile, "PATH"), kNoPath));
-  WinSetDlgItemText(hWnd, kPromptField, valueOr(ReadAEEntry(szAEFile, "PROMPT"), "$i$p$g"));
-  WinSetDlgItemText(hWnd, kRamField, valueOr(ReadEntry(szConfigFile, "RMSIZE"), "640"));
-  setCheck(hWnd, kUndeleteBox, !valueOr(ReadEntry(szAEFile, "SET DELDIR"), "").empty());
-  setCheck(hWnd, kDosKeyBox, hasDosKey());
+  WinSetDlgItemText(hWnd, kFilesField, PageEntry("FILES"));
+  WinSetDlgItemText(hWnd, kPathField, ValueOr(ReadAEEntry(szAEFile, "PATH"), kNoPath));
+  WinSetDlgItemText(hWnd, kPromptField, ValueOr(ReadAEEntry(szAEFile, "PROMPT"), "$i$p$g"));
+  WinSetDlgItemText(hWnd, kRamField, PageEntry("RMSIZE", "640"));
+  PageSetCheck(hWnd, kUndeleteBox, !ValueOr(ReadEntry(szAEFile, "SET DELDIR"), "").empty());
+  PageSetCheck(hWnd, kDosKeyBox, hasDosKey());
 
-  std::string dos = upperCase(valueOr(ReadEntry(szConfigFile, "DOS"), ""));
-  setCheck(hWnd, kHighBox, dos.find("HIGH") != std::string::npos);
-  setCheck(hWnd, kUmbBox, dos.find(",UMB") != std::string::npos);
-  setCheck(hWnd, kBreakBox, upperCase(valueOr(ReadEntry(szConfigFile, "BREAK"), "")) == "ON");
+  std::string dos = UpperCase(PageEntry("DOS"));
+  PageSetCheck(hWnd, kHighBox, dos.find("HIGH") != std::string::npos);
+  PageSetCheck(hWnd, kUmbBox, dos.find(",UMB") != std::string::npos);
+  PageSetCheck(hWnd, kBreakBox, UpperCase(PageEntry("BREAK")) == "ON");
   return 0;
 }
 
@@ -194,26 +154,26 @@ MRESULT DOSSettingsPageCmdProc(HWND hWnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 MRESULT DOSSettingsPageSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
   std::string szBuf = PageFieldText(hWnd, kFilesField);
-  if (atoiValue(szBuf) > kMaxFiles) {
+  if (AtoiValue(szBuf) > kMaxFiles) {
     PageError(hWnd, "FILES field value too high. The maximum is 255.");
     return 0;
   }
   // FILES= with nothing after it would be a broken statement; an empty
   // field leaves the statement as it stands.
-  if (!szBuf.empty() && !stored(hWnd, WriteEntry(szConfigFile, szTmpFile, "FILES=", szBuf))) return 0;
+  if (!szBuf.empty() && !PageStored(hWnd, WriteEntry(szConfigFile, szTmpFile, "FILES=", szBuf))) return 0;
 
   // "No path" is what Init shows for a missing statement, not a path.
   szBuf = PageFieldText(hWnd, kPathField);
-  if (szBuf != kNoPath && !stored(hWnd, WriteEntry(szAEFile, szAETmpFile, "PATH ", szBuf))) return 0;
+  if (szBuf != kNoPath && !PageStored(hWnd, WriteEntry(szAEFile, szAETmpFile, "PATH ", szBuf))) return 0;
 
-  if (!stored(hWnd, WriteEntry(szAEFile, szAETmpFile, "PROMPT ", PageFieldText(hWnd, kPromptField)))) return 0;
-  if (!stored(hWnd, WriteEntry(szConfigFile, szTmpFile, "RMSIZE=", PageFieldText(hWnd, kRamField)))) return 0;
-  if (!stored(hWnd, WriteEntry(szConfigFile, szTmpFile, "BREAK=", isChecked(hWnd, kBreakBox) ? "ON" : "OFF")))
+  if (!PageStored(hWnd, WriteEntry(szAEFile, szAETmpFile, "PROMPT ", PageFieldText(hWnd, kPromptField)))) return 0;
+  if (!PageStored(hWnd, WriteEntry(szConfigFile, szTmpFile, "RMSIZE=", PageFieldText(hWnd, kRamField)))) return 0;
+  if (!PageStored(hWnd, WriteEntry(szConfigFile, szTmpFile, "BREAK=", PageChecked(hWnd, kBreakBox) ? "ON" : "OFF")))
     return 0;
-  if (!stored(hWnd, saveDosKey(isChecked(hWnd, kDosKeyBox)))) return 0;
-  if (!stored(hWnd, saveDelDir(hWnd, isChecked(hWnd, kUndeleteBox)))) return 0;
-  std::string dos = dosValue(isChecked(hWnd, kHighBox), isChecked(hWnd, kUmbBox));
-  stored(hWnd, WriteEntry(szConfigFile, szTmpFile, "DOS=", dos));
+  if (!PageStored(hWnd, saveDosKey(PageChecked(hWnd, kDosKeyBox)))) return 0;
+  if (!PageStored(hWnd, saveDelDir(hWnd, PageChecked(hWnd, kUndeleteBox)))) return 0;
+  std::string dos = dosValue(PageChecked(hWnd, kHighBox), PageChecked(hWnd, kUmbBox));
+  PageStored(hWnd, WriteEntry(szConfigFile, szTmpFile, "DOS=", dos));
   return 0;
 }
 

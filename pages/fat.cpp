@@ -9,6 +9,7 @@
 #include "app/globals.h"
 #include "app/help.h"
 #include "pages/page.h"
+#include "pages/text.h"
 #include "store/qarnfunc.h"
 
 namespace {
@@ -23,6 +24,8 @@ constexpr USHORT kAutoCkField = 7;
 constexpr USHORT kSizeLimit = 10;
 constexpr USHORT kThreshLimit = 10;
 constexpr USHORT kAutoCkLimit = 26;  // every drive letter
+// What the Enabled box switches on and off.
+constexpr USHORT kCacheControls[] = {kSizeField, kThreshField, kAutoCkField, kLazyBox};
 
 MRESULT FATSettingsPageInit(HWND, ULONG, MPARAM, MPARAM);
 MRESULT FATSettingsPageHelp(HWND, ULONG, MPARAM, MPARAM);
@@ -50,26 +53,9 @@ const MSGMAP FATSettingsPageCmds[] = {
     {0, nullptr},
 };
 
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char &c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
-std::string_view trimmed(std::string_view s) {
-  std::size_t from = s.find_first_not_of(" \t");
-  if (from == std::string_view::npos) return {};
-  return s.substr(from, s.find_last_not_of(" \t") - from + 1);
-}
-
 // A threshold counts when the number at its start is not zero; "default",
 // "0" and an empty text leave the cache its own threshold.
 bool countsAsThreshold(const std::string &text) { return std::strtol(text.c_str(), nullptr, 10) != 0; }
-
-void enableFields(HWND hWnd, BOOL on) {
-  for (USHORT id : {kSizeField, kThreshField, kAutoCkField, kLazyBox}) WinEnableWindow(WinWindowFromID(hWnd, id), on);
-}
 
 // The items of a DISKCACHE value, each whole.
 struct DiskCache {
@@ -84,7 +70,7 @@ DiskCache parse(const std::string &value) {
   std::size_t comma = value.find(',');
   dc.size = value.substr(0, comma);
   if (comma == std::string::npos) return dc;
-  std::string rest = upper(std::string_view(value).substr(comma + 1));
+  std::string rest = UpperCase(std::string_view(value).substr(comma + 1));
   bool threshSeen = false;
   std::size_t at = 0;
   for (;;) {
@@ -95,7 +81,7 @@ DiskCache parse(const std::string &value) {
     }
     std::size_t end = rest.find(',', at);
     std::string item = rest.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    if (trimmed(item) == "LW") {
+    if (TrimBlanks(item) == "LW") {
       dc.lazy = true;
     } else if (!threshSeen) {
       threshSeen = true;
@@ -112,22 +98,22 @@ MRESULT FATSettingsPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
   PageSetLimit(hWnd, kThreshField, kThreshLimit);
   PageSetLimit(hWnd, kAutoCkField, kAutoCkLimit);
 
-  std::string szBuf = ReadEntry(szConfigFile, "DISKCACHE").value_or("");
+  std::string szBuf = PageEntry("DISKCACHE");
   if (szBuf.empty()) {
-    WinSendDlgItemMsg(hWnd, kEnabledBox, BM_SETCHECK, MPFROMSHORT(0), 0);
-    WinSendDlgItemMsg(hWnd, kLazyBox, BM_SETCHECK, MPFROMSHORT(0), 0);
+    PageSetCheck(hWnd, kEnabledBox, false);
+    PageSetCheck(hWnd, kLazyBox, false);
     for (USHORT id : {kSizeField, kThreshField, kAutoCkField}) WinSetDlgItemText(hWnd, id, "");
-    enableFields(hWnd, FALSE);
+    PageEnable(hWnd, kCacheControls, false);
     return 0;
   }
 
   DiskCache dc = parse(szBuf);
-  WinSendDlgItemMsg(hWnd, kLazyBox, BM_SETCHECK, MPFROMSHORT(dc.lazy ? 1 : 0), 0);
+  PageSetCheck(hWnd, kLazyBox, dc.lazy);
   WinSetDlgItemText(hWnd, kAutoCkField, dc.autoCk);
   WinSetDlgItemText(hWnd, kThreshField, dc.thresh.empty() ? "default" : dc.thresh);
   WinSetDlgItemText(hWnd, kSizeField, dc.size);
-  enableFields(hWnd, TRUE);
-  WinSendDlgItemMsg(hWnd, kEnabledBox, BM_SETCHECK, MPFROMSHORT(1), 0);
+  PageEnable(hWnd, kCacheControls, true);
+  PageSetCheck(hWnd, kEnabledBox, true);
   return 0;
 }
 
@@ -138,7 +124,7 @@ MRESULT FATSettingsPageHelp(HWND, ULONG, MPARAM, MPARAM) {
 
 MRESULT FATSettingsPageControl(HWND hWnd, ULONG, MPARAM mp1, MPARAM) {
   if (SHORT1FROMMP(mp1) != kEnabledBox || SHORT2FROMMP(mp1) != BN_CLICKED) return 0;
-  enableFields(hWnd, WinSendDlgItemMsg(hWnd, kEnabledBox, BM_QUERYCHECK, 0, 0) ? TRUE : FALSE);
+  PageEnable(hWnd, kCacheControls, PageChecked(hWnd, kEnabledBox));
   return 0;
 }
 
@@ -147,9 +133,9 @@ MRESULT FATSettingsPageCmdProc(HWND hWnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 MRESULT FATSettingsPageSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
-  if (!WinSendDlgItemMsg(hWnd, kEnabledBox, BM_QUERYCHECK, 0, 0)) {
-    std::string szErr = DeleteEntry(szConfigFile, szTmpFile, "DISKCACHE=");
-    if (!szErr.empty()) PageError(hWnd, "Error deleting the FAT cache settings from CONFIG.SYS file.");
+  if (!PageChecked(hWnd, kEnabledBox)) {
+    PageStored(hWnd, DeleteEntry(szConfigFile, szTmpFile, "DISKCACHE="),
+               "Error deleting the FAT cache settings from CONFIG.SYS file.");
     return 0;
   }
 
@@ -162,12 +148,12 @@ MRESULT FATSettingsPageSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
   }
 
   std::string szBuf = szSize;
-  if (WinSendDlgItemMsg(hWnd, kLazyBox, BM_QUERYCHECK, 0, 0)) szBuf += ",LW";
+  if (PageChecked(hWnd, kLazyBox)) szBuf += ",LW";
   if (countsAsThreshold(szThresh)) szBuf += "," + szThresh;
   if (!szAutoCk.empty()) szBuf += ",AC:" + szAutoCk;
 
-  std::string szErr = WriteEntry(szConfigFile, szTmpFile, "DISKCACHE=", szBuf);
-  if (!szErr.empty()) PageError(hWnd, "Error writing the FAT cache settings to CONFIG.SYS file.");
+  PageStored(hWnd, WriteEntry(szConfigFile, szTmpFile, "DISKCACHE=", szBuf),
+             "Error writing the FAT cache settings to CONFIG.SYS file.");
   return 0;
 }
 

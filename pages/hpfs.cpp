@@ -12,6 +12,7 @@
 #include "app/globals.h"
 #include "app/help.h"
 #include "pages/page.h"
+#include "pages/text.h"
 #include "store/qarnfunc.h"
 
 namespace {
@@ -28,6 +29,8 @@ constexpr USHORT kIFSFileLimit = 144;
 constexpr USHORT kSizeLimit = 10;
 constexpr USHORT kCreclLimit = 10;
 constexpr USHORT kAutoCkLimit = 26;  // every drive letter
+// What the Enabled box switches on and off.
+constexpr USHORT kCacheControls[] = {kIFSFileField, kSizeField, kCreclField, kAutoCkField, kLazyBox};
 
 constexpr const char *kWriteFailed = "Error writing the HPFS cache settings to CONFIG.SYS file.";
 
@@ -59,23 +62,6 @@ const MSGMAP HPFSSettingsPageCmds[] = {
 
 constexpr std::string_view kBlanks = " \t";
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (upper(s[i]) != upper(prefix[i])) return false;
-  return true;
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && startsWithNoCase(a, b); }
-
-bool containsNoCase(std::string_view s, std::string_view what) {
-  for (std::size_t at = 0; at + what.size() <= s.size(); ++at)
-    if (startsWithNoCase(s.substr(at), what)) return true;
-  return false;
-}
-
 // The words of a text, split at blanks and tabs.
 std::vector<std::string_view> words(std::string_view s) {
   std::vector<std::string_view> out;
@@ -91,7 +77,7 @@ std::vector<std::string_view> words(std::string_view s) {
 // The value of a statement line "KEYWORD =value": blanks may stand before
 // the '='; no value when the line is not written so.
 std::optional<std::string_view> statementValue(std::string_view line, std::string_view keyword) {
-  if (!startsWithNoCase(line, keyword)) return std::nullopt;
+  if (!StartsWithNoCase(line, keyword)) return std::nullopt;
   std::size_t eq = line.find_first_not_of(kBlanks, keyword.size());
   if (eq == std::string_view::npos || line[eq] != '=') return std::nullopt;
   return line.substr(eq + 1);
@@ -106,7 +92,7 @@ bool runs(std::string_view line, std::string_view keyword, std::string_view prog
   std::string_view name = w.front();
   std::size_t slash = name.find_last_of("\\/:");
   if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
-  return equalsNoCase(name, program);
+  return EqualsNoCase(name, program);
 }
 
 bool isHPFSLine(std::string_view line) { return runs(line, "IFS", "HPFS.IFS"); }
@@ -126,9 +112,9 @@ HPFSStatement parse(std::string_view value) {
   for (std::size_t i = 0; i < w.size(); ++i) {
     std::string_view word = w[i];
     if (i == 0) st.ifsFile = word;
-    else if (!haveSize && startsWithNoCase(word, "/CACHE:")) haveSize = true, st.size = word.substr(7);
-    else if (!haveCrecl && startsWithNoCase(word, "/CRECL:")) haveCrecl = true, st.crecl = word.substr(7);
-    else if (!haveAutoCk && startsWithNoCase(word, "/AUTOCHECK:")) haveAutoCk = true, st.autoCk = word.substr(11);
+    else if (!haveSize && StartsWithNoCase(word, "/CACHE:")) haveSize = true, st.size = word.substr(7);
+    else if (!haveCrecl && StartsWithNoCase(word, "/CRECL:")) haveCrecl = true, st.crecl = word.substr(7);
+    else if (!haveAutoCk && StartsWithNoCase(word, "/AUTOCHECK:")) haveAutoCk = true, st.autoCk = word.substr(11);
     else st.others.emplace_back(word);
   }
   return st;
@@ -142,12 +128,12 @@ std::string hpfsValue() {
 
 // The cache program takes its switches with '/' or '-'.
 bool isLazySwitch(std::string_view word) {
-  return startsWithNoCase(word, "/LAZY:") || startsWithNoCase(word, "-LAZY:");
+  return StartsWithNoCase(word, "/LAZY:") || StartsWithNoCase(word, "-LAZY:");
 }
 
 bool lazyOff(std::string_view cacheLine) {
   for (std::string_view word : words(cacheLine))
-    if (isLazySwitch(word) && equalsNoCase(word.substr(6), "OFF")) return true;
+    if (isLazySwitch(word) && EqualsNoCase(word.substr(6), "OFF")) return true;
   return false;
 }
 
@@ -173,11 +159,6 @@ std::string withLazy(std::string line, bool on) {
   return line;
 }
 
-void enableFields(HWND hWnd, BOOL on) {
-  for (USHORT id : {kIFSFileField, kSizeField, kCreclField, kAutoCkField, kLazyBox})
-    WinEnableWindow(WinWindowFromID(hWnd, id), on);
-}
-
 MRESULT HPFSSettingsPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
   PageSetLimit(hWnd, kIFSFileField, kIFSFileLimit);
   PageSetLimit(hWnd, kSizeField, kSizeLimit);
@@ -186,23 +167,23 @@ MRESULT HPFSSettingsPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
 
   std::string szBuf = hpfsValue();
   if (szBuf.empty()) {
-    WinSendDlgItemMsg(hWnd, kEnabledBox, BM_SETCHECK, MPFROMSHORT(0), 0);
-    WinSendDlgItemMsg(hWnd, kLazyBox, BM_SETCHECK, MPFROMSHORT(0), 0);
+    PageSetCheck(hWnd, kEnabledBox, false);
+    PageSetCheck(hWnd, kLazyBox, false);
     for (USHORT id : {kIFSFileField, kSizeField, kCreclField, kAutoCkField}) WinSetDlgItemText(hWnd, id, "");
-    enableFields(hWnd, FALSE);
+    PageEnable(hWnd, kCacheControls, false);
     return 0;
   }
 
   HPFSStatement st = parse(szBuf);
   std::string cacheLine = FindLine(szConfigFile, "RUN", isCacheLine).value_or("");
-  bool lazy = cacheLine.empty() ? !containsNoCase(szBuf, "LAZY:OFF") : !lazyOff(cacheLine);
-  WinSendDlgItemMsg(hWnd, kLazyBox, BM_SETCHECK, MPFROMSHORT(lazy ? 1 : 0), 0);
+  bool lazy = cacheLine.empty() ? !ContainsNoCase(szBuf, "LAZY:OFF") : !lazyOff(cacheLine);
+  PageSetCheck(hWnd, kLazyBox, lazy);
   WinSetDlgItemText(hWnd, kIFSFileField, st.ifsFile);
   WinSetDlgItemText(hWnd, kSizeField, st.size);
   WinSetDlgItemText(hWnd, kCreclField, st.crecl);
   WinSetDlgItemText(hWnd, kAutoCkField, st.autoCk);
-  enableFields(hWnd, TRUE);
-  WinSendDlgItemMsg(hWnd, kEnabledBox, BM_SETCHECK, MPFROMSHORT(1), 0);
+  PageEnable(hWnd, kCacheControls, true);
+  PageSetCheck(hWnd, kEnabledBox, true);
   return 0;
 }
 
@@ -213,7 +194,7 @@ MRESULT HPFSSettingsPageHelp(HWND, ULONG, MPARAM, MPARAM) {
 
 MRESULT HPFSSettingsPageControl(HWND hWnd, ULONG, MPARAM mp1, MPARAM) {
   if (SHORT1FROMMP(mp1) != kEnabledBox || SHORT2FROMMP(mp1) != BN_CLICKED) return 0;
-  enableFields(hWnd, WinSendDlgItemMsg(hWnd, kEnabledBox, BM_QUERYCHECK, 0, 0) ? TRUE : FALSE);
+  PageEnable(hWnd, kCacheControls, PageChecked(hWnd, kEnabledBox));
   return 0;
 }
 
@@ -227,9 +208,9 @@ MRESULT HPFSSettingsPageOK(HWND hWnd, ULONG, MPARAM, MPARAM) {
 }
 
 MRESULT HPFSSettingsPageSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
-  if (!WinSendDlgItemMsg(hWnd, kEnabledBox, BM_QUERYCHECK, 0, 0)) {
-    std::string szErr = DeleteLine(szConfigFile, szTmpFile, "IFS", isHPFSLine);
-    if (!szErr.empty()) PageError(hWnd, "Error deleting the HPFS settings from CONFIG.SYS file.");
+  if (!PageChecked(hWnd, kEnabledBox)) {
+    PageStored(hWnd, DeleteLine(szConfigFile, szTmpFile, "IFS", isHPFSLine),
+               "Error deleting the HPFS settings from CONFIG.SYS file.");
     return 0;
   }
 
@@ -255,16 +236,13 @@ MRESULT HPFSSettingsPageSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
   } else {
     szErr = InsertEntry(szConfigFile, szTmpFile, "IFS=", szBuf);
   }
-  if (!szErr.empty()) {
-    PageError(hWnd, kWriteFailed);
-    return 0;
-  }
+  if (!PageStored(hWnd, szErr, kWriteFailed)) return 0;
 
   std::string cacheLine = FindLine(szConfigFile, "RUN", isCacheLine).value_or("");
   if (cacheLine.empty()) return 0;
-  std::string newLine = withLazy(cacheLine, WinSendDlgItemMsg(hWnd, kLazyBox, BM_QUERYCHECK, 0, 0) != 0);
+  std::string newLine = withLazy(cacheLine, PageChecked(hWnd, kLazyBox));
   if (newLine == cacheLine) return 0;
-  if (!ReplaceLine(szConfigFile, szTmpFile, "RUN", isCacheLine, newLine).empty()) PageError(hWnd, kWriteFailed);
+  PageStored(hWnd, ReplaceLine(szConfigFile, szTmpFile, "RUN", isCacheLine, newLine), kWriteFailed);
   return 0;
 }
 

@@ -1,5 +1,11 @@
 #include "pages/page.h"
 
+#include <optional>
+
+#include "app/globals.h"
+#include "pages/text.h"
+#include "store/qarnfunc.h"
+
 HWND CreatePage(HWND hNoteBk, const char *pTabText, ULONG pageID, PFNWP wp, ULONG dlgId) {
   HWND hwndPage = WinLoadDlg(hNoteBk, hNoteBk, wp, 0, dlgId, nullptr);
   if (!hwndPage) return 0;
@@ -30,4 +36,28 @@ std::string PageFieldText(HWND hWnd, ULONG id) {
 
 void PageSetLimit(HWND hWnd, ULONG id, USHORT limit) {
   WinSendMsg(WinWindowFromID(hWnd, id), EM_SETTEXTLIMIT, MPFROMSHORT(limit), 0);
+}
+
+bool PageStored(HWND hWnd, const std::string &szErr, const char *failText) {
+  if (szErr.empty()) return true;
+  PageError(hWnd, failText ? failText : szErr.c_str());
+  return false;
+}
+
+void PageSetCheck(HWND hWnd, ULONG id, bool on) {
+  WinSendMsg(WinWindowFromID(hWnd, id), BM_SETCHECK, MPFROMSHORT(on ? 1 : 0), 0);
+}
+
+bool PageChecked(HWND hWnd, ULONG id) {
+  return SHORT1FROMMP(WinSendMsg(WinWindowFromID(hWnd, id), BM_QUERYCHECK, 0, 0)) != 0;
+}
+
+void PageEnable(HWND hWnd, std::span<const USHORT> ids, bool on) {
+  for (USHORT id : ids) WinEnableWindow(WinWindowFromID(hWnd, id), on ? TRUE : FALSE);
+}
+
+std::string PageEntry(const char *token, const char *def) { return ValueOr(ReadEntry(szConfigFile, token), def); }
+
+void PageShowEntry(HWND hWnd, ULONG field, const char *token) {
+  if (std::optional<std::string> value = ReadEntry(szConfigFile, token)) WinSetDlgItemText(hWnd, field, *value);
 }

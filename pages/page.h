@@ -2,6 +2,7 @@
 // are the same on most pages.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "app/msgmap.h"
@@ -27,3 +28,22 @@ void PageSetLimit(HWND hWnd, ULONG id, USHORT limit);
 
 // The page's message boxes: the desktop as parent, the page as owner.
 void PageError(HWND hWnd, const char *text);
+
+// A failed store call (szErr not empty) is shown with failText, or in the
+// store's own words without one; false ends the Save.
+bool PageStored(HWND hWnd, const std::string &szErr, const char *failText = nullptr);
+
+// Check boxes and radio buttons.
+void PageSetCheck(HWND hWnd, ULONG id, bool on);
+bool PageChecked(HWND hWnd, ULONG id);
+
+// Enables or disables each of the controls.
+void PageEnable(HWND hWnd, std::span<const USHORT> ids, bool on);
+
+// A CONFIG.SYS statement's value, or def when the file has none (or an empty
+// one) or cannot be read.
+std::string PageEntry(const char *token, const char *def = "");
+
+// A field shows a CONFIG.SYS statement's value as the file holds it; a file
+// that cannot be read leaves the field as it is.
+void PageShowEntry(HWND hWnd, ULONG field, const char *token);

@@ -40,17 +40,11 @@ const MSGMAP PathSettingsPageCmds[] = {
     {0, nullptr},
 };
 
-// A field shows the statement's value as the file holds it; a file that
-// cannot be read leaves the field as it is.
-void showEntry(HWND hWnd, USHORT field, const char *token) {
-  if (std::optional<std::string> value = ReadEntry(szConfigFile, token)) WinSetDlgItemText(hWnd, field, *value);
-}
-
 MRESULT PathSettingsPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
   for (USHORT field : {kPathField, kLibPathField, kDPathField}) PageSetLimit(hWnd, field, kTextLimit);
-  showEntry(hWnd, kLibPathField, "LIBPATH");
-  showEntry(hWnd, kPathField, "SET PATH");
-  showEntry(hWnd, kDPathField, "SET DPATH");
+  PageShowEntry(hWnd, kLibPathField, "LIBPATH");
+  PageShowEntry(hWnd, kPathField, "SET PATH");
+  PageShowEntry(hWnd, kDPathField, "SET DPATH");
   return 0;
 }
 
@@ -76,12 +70,7 @@ bool saveEntry(HWND hWnd, USHORT field, const char *blankText, const char *token
     PageError(hWnd, blankText);
     return false;
   }
-  std::string szErr = WriteEntry(szConfigFile, szTmpFile, token, szBuf);
-  if (!szErr.empty()) {
-    PageError(hWnd, failText ? failText : szErr.c_str());
-    return false;
-  }
-  return true;
+  return PageStored(hWnd, WriteEntry(szConfigFile, szTmpFile, token, szBuf), failText);
 }
 
 MRESULT PathSettingsPageSave(HWND hWnd, ULONG, MPARAM, MPARAM) {

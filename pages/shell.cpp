@@ -45,17 +45,11 @@ const MSGMAP ShellPageCmds[] = {
     {0, nullptr},
 };
 
-// The field shows the value as the file holds it; a file that cannot be
-// read leaves the field as it is.
-void showEntry(HWND hWnd, USHORT field, const char *token) {
-  if (std::optional<std::string> szHold = ReadEntry(szConfigFile, token)) WinSetDlgItemText(hWnd, field, *szHold);
-}
-
 MRESULT ShellPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
   for (USHORT field : {kShellField, kComspecField})
     PageSetLimit(hWnd, field, kTextLimit);
-  showEntry(hWnd, kShellField, "SET RUNWORKPLACE");
-  showEntry(hWnd, kComspecField, "SET COMSPEC");
+  PageShowEntry(hWnd, kShellField, "SET RUNWORKPLACE");
+  PageShowEntry(hWnd, kComspecField, "SET COMSPEC");
   return 0;
 }
 
@@ -84,8 +78,7 @@ bool saveEntry(HWND hWnd, USHORT field, const char *token) {
     if (WinMessageBox(HWND_DESKTOP, hWnd, szErr, "WARNING", 0, MB_YESNO | MB_QUERY | MB_MOVEABLE) == MBID_NO)
       return false;
   }
-  std::string szErr = WriteEntry(szConfigFile, szTmpFile, token, szBuf);
-  if (!szErr.empty()) PageError(hWnd, szErr.c_str());
+  PageStored(hWnd, WriteEntry(szConfigFile, szTmpFile, token, szBuf));
   return true;
 }
 

@@ -2,13 +2,14 @@
 // whether it restores only the startup folders.
 #include "pages/startup.h"
 
-#include <cctype>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/globals.h"
 #include "app/help.h"
 #include "pages/page.h"
+#include "pages/text.h"
 #include "store/qarnfunc.h"
 
 namespace {
@@ -57,25 +58,13 @@ const MSGMAP StartupPageCmds[] = {
     {0, nullptr},
 };
 
-std::string upper(std::string_view s) {
-  std::string u(s);
-  for (char &c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return u;
-}
-
 // Whether one of the page's four words stands anywhere in the text, in any
 // case, as Init recognises them.
 bool holdsPageWord(std::string_view text) {
-  std::string u = upper(text);
+  std::string u = UpperCaseByLocale(text);
   for (const auto &row : kAutostart)
     if (u.find(row.word) != std::string::npos) return true;
   return false;
-}
-
-std::string_view trimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
 }
 
 // The items of a SET AUTOSTART value that are not the page's (LAUNCHPAD,
@@ -86,7 +75,7 @@ std::string otherItems(std::string_view value) {
   std::string kept;
   while (!value.empty()) {
     std::size_t comma = value.find(',');
-    std::string_view item = trimBlanks(value.substr(0, comma));
+    std::string_view item = TrimBlanks(value.substr(0, comma));
     if (!item.empty() && !holdsPageWord(item)) {
       kept += ',';
       kept += item;
@@ -97,21 +86,13 @@ std::string otherItems(std::string_view value) {
   return kept;
 }
 
-bool checked(HWND hWnd, USHORT box) {
-  return SHORT1FROMMP(WinSendMsg(WinWindowFromID(hWnd, box), BM_QUERYCHECK, 0, 0)) != 0;
-}
-
-void setCheck(HWND hWnd, USHORT box, bool on) {
-  WinSendMsg(WinWindowFromID(hWnd, box), BM_SETCHECK, MPFROMSHORT(on ? 1 : 0), 0);
-}
-
 MRESULT StartupPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
   if (std::optional<std::string> szHold = ReadEntry(szConfigFile, "SET AUTOSTART")) {
-    std::string u = upper(*szHold);
-    for (const auto &row : kAutostart) setCheck(hWnd, row.box, u.find(row.word) != std::string::npos);
+    std::string u = UpperCaseByLocale(*szHold);
+    for (const auto &row : kAutostart) PageSetCheck(hWnd, row.box, u.find(row.word) != std::string::npos);
   }
   if (std::optional<std::string> value = ReadEntry(szConfigFile, "SET RESTARTOBJECTS"))
-    setCheck(hWnd, kRestartBox, upper(*value) == kFoldersOnly);
+    PageSetCheck(hWnd, kRestartBox, UpperCaseByLocale(*value) == kFoldersOnly);
   return 0;
 }
 
@@ -132,30 +113,26 @@ MRESULT StartupPageOK(HWND hWnd, ULONG, MPARAM, MPARAM) {
 MRESULT StartupPageSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
   std::string szBuf;
   for (const auto &row : kAutostart)
-    if (checked(hWnd, row.box)) szBuf += row.piece;
+    if (PageChecked(hWnd, row.box)) szBuf += row.piece;
   // The items the boxes do not stand for, as the file holds them now.
   if (std::optional<std::string> value = ReadEntry(szConfigFile, "SET AUTOSTART")) szBuf += otherItems(*value);
 
-  if (!checked(hWnd, kFoldersBox) &&
+  if (!PageChecked(hWnd, kFoldersBox) &&
       WinMessageBox(HWND_DESKTOP, hWnd, "Are you sure you want to disable the folders on startup?", "Warning", 0,
                     MB_YESNO | MB_QUERY | MB_MOVEABLE) == MBID_NO)
     return 0;
 
-  std::string szErr = WriteEntry(szConfigFile, szTmpFile, "SET AUTOSTART=", szBuf);
-  if (!szErr.empty()) {
-    PageError(hWnd, szErr.c_str());
-    return 0;
-  }
+  if (!PageStored(hWnd, WriteEntry(szConfigFile, szTmpFile, "SET AUTOSTART=", szBuf))) return 0;
 
-  if (checked(hWnd, kRestartBox)) {
-    szErr = WriteEntry(szConfigFile, szTmpFile, "SET RESTARTOBJECTS=", kFoldersOnly);
+  if (PageChecked(hWnd, kRestartBox)) {
+    PageStored(hWnd, WriteEntry(szConfigFile, szTmpFile, "SET RESTARTOBJECTS=", kFoldersOnly));
   } else {
     // Off stands only for "not STARTUPFOLDERSONLY": another value (NO,
     // REBOOTONLY, a list) is the user's choice and stays.
     std::optional<std::string> value = ReadEntry(szConfigFile, "SET RESTARTOBJECTS=");
-    if (value && upper(*value) == kFoldersOnly) szErr = DeleteEntry(szConfigFile, szTmpFile, "SET RESTARTOBJECTS=");
+    if (value && UpperCaseByLocale(*value) == kFoldersOnly)
+      PageStored(hWnd, DeleteEntry(szConfigFile, szTmpFile, "SET RESTARTOBJECTS="));
   }
-  if (!szErr.empty()) PageError(hWnd, szErr.c_str());
   return 0;
 }
 

@@ -46,7 +46,7 @@ const MSGMAP SwapFilePageCmds[] = {
 MRESULT SwapFilePageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
   PageSetLimit(hWnd, kSwapField, kTextLimit);
   // A file that cannot be read shows as no statement.
-  std::string szBuf = ReadEntry(szConfigFile, "SWAPPATH").value_or("");
+  std::string szBuf = PageEntry("SWAPPATH");
   WinSetDlgItemText(hWnd, kSwapField, szBuf);
   return 0;
 }
@@ -91,8 +91,8 @@ MRESULT SwapFilePageSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
   if (szDir.empty() || szDir.back() != '\\') szDir += '\\';
 
   szBuf = szDir + szTmp;
-  std::string szErr = WriteEntry(szConfigFile, szTmpFile, "SWAPPATH=", szBuf);
-  if (!szErr.empty()) PageError(hWnd, "Error writing SWAPPATH setting to CONFIG.SYS file.");
+  PageStored(hWnd, WriteEntry(szConfigFile, szTmpFile, "SWAPPATH=", szBuf),
+             "Error writing SWAPPATH setting to CONFIG.SYS file.");
   return 0;
 }
 

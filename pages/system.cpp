@@ -2,14 +2,12 @@
 // protected mode only, disk priority, keys, undelete).
 #include "pages/system.h"
 
-#include <algorithm>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "app/globals.h"
 #include "app/help.h"
 #include "pages/page.h"
+#include "pages/text.h"
 #include "store/qarnfunc.h"
 
 namespace {
@@ -55,64 +53,21 @@ const MSGMAP SystemPageCmds[] = {
     {0, nullptr},
 };
 
-void setCheck(HWND hWnd, USHORT id, bool on) {
-  WinSendMsg(WinWindowFromID(hWnd, id), BM_SETCHECK, MPFROMSHORT(on ? 1 : 0), 0);
-}
-
-bool isChecked(HWND hWnd, USHORT id) {
-  return SHORT1FROMMP(WinSendMsg(WinWindowFromID(hWnd, id), BM_QUERYCHECK, 0, 0)) != 0;
-}
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// The statement's value; "" when the file has none or cannot be read.
-std::string entry(const char *token) { return ReadEntry(szConfigFile, token).value_or(""); }
-
-std::string entryOr(const char *token, const char *def) {
-  std::string value = entry(token);
-  return value.empty() ? def : value;
-}
-
-// A switch is on only when its value is exactly that word, in any case.
-bool isWord(const char *token, std::string_view word) {
-  std::string value = entry(token);
-  return std::equal(value.begin(), value.end(), word.begin(), word.end(),
-                    [](char a, char b) { return upper(a) == upper(b); });
-}
-
-// The number at the start of a text as the C library's atoi reads it:
-// blanks skipped, a sign, the digits up to the first other character, 0
-// without digits. Held wide, so a long run of digits cannot wrap round.
-long long atoiValue(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
-  bool minus = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) minus = s[i++] == '-';
-  long long n = 0;
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) n = std::min(n * 10 + (s[i] - '0'), 1'000'000'000'000LL);
-  return minus ? -n : n;
-}
-
 // This page tells each failure in its own words; false ends the Save.
-bool stored(HWND hWnd, const std::string &szErr, const char *failText) {
-  if (szErr.empty()) return true;
-  PageError(hWnd, failText);
-  return false;
-}
-
 bool write(HWND hWnd, const char *token, const std::string &value, const char *failText) {
-  return stored(hWnd, WriteEntry(szConfigFile, szTmpFile, token, value), failText);
+  return PageStored(hWnd, WriteEntry(szConfigFile, szTmpFile, token, value), failText);
 }
 
 MRESULT SystemPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
   PageSetLimit(hWnd, kBuffersField, kBuffersLimit);
   PageSetLimit(hWnd, kPromptField, kPromptLimit);
-  WinSetDlgItemText(hWnd, kBuffersField, entryOr("BUFFERS", "30"));
-  WinSetDlgItemText(hWnd, kPromptField, entryOr("SET PROMPT", "$i[$p]"));
-  setCheck(hWnd, kKeysBox, isWord("SET KEYS", "ON"));
-  setCheck(hWnd, kProtectOnlyBox, isWord("PROTECTONLY", "YES"));
-  setCheck(hWnd, kDiskIOBox, isWord("PRIORITY_DISK_IO", "YES"));
-  setCheck(hWnd, kUndeleteBox, !entry("SET DELDIR").empty());
+  WinSetDlgItemText(hWnd, kBuffersField, PageEntry("BUFFERS", "30"));
+  WinSetDlgItemText(hWnd, kPromptField, PageEntry("SET PROMPT", "$i[$p]"));
+  // A switch is on only when its value is exactly that word, in any case.
+  PageSetCheck(hWnd, kKeysBox, EqualsNoCase(PageEntry("SET KEYS"), "ON"));
+  PageSetCheck(hWnd, kProtectOnlyBox, EqualsNoCase(PageEntry("PROTECTONLY"), "YES"));
+  PageSetCheck(hWnd, kDiskIOBox, EqualsNoCase(PageEntry("PRIORITY_DISK_IO"), "YES"));
+  PageSetCheck(hWnd, kUndeleteBox, !PageEntry("SET DELDIR").empty());
   return 0;
 }
 
@@ -132,31 +87,31 @@ MRESULT SystemPageOK(HWND hWnd, ULONG, MPARAM, MPARAM) {
 
 MRESULT SystemPageSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
   std::string szBuf = PageFieldText(hWnd, kBuffersField);
-  if (atoiValue(szBuf) > kMaxBuffers) {
+  if (AtoiValue(szBuf) > kMaxBuffers) {
     PageError(hWnd, "BUFFERS value must not be over 100.");
     return 0;
   }
   if (!write(hWnd, "BUFFERS=", szBuf, "Error writing BUFFERS setting to CONFIG.SYS file.")) return 0;
   szBuf = PageFieldText(hWnd, kPromptField);
   if (!write(hWnd, "SET PROMPT=", szBuf, "Error writing PROMPT setting to CONFIG.SYS file.")) return 0;
-  if (!write(hWnd, "PROTECTONLY=", isChecked(hWnd, kProtectOnlyBox) ? "YES" : "NO",
+  if (!write(hWnd, "PROTECTONLY=", PageChecked(hWnd, kProtectOnlyBox) ? "YES" : "NO",
              "Error writing PROTECTONLY setting to CONFIG.SYS file."))
     return 0;
-  if (!write(hWnd, "PRIORITY_DISK_IO=", isChecked(hWnd, kDiskIOBox) ? "YES" : "NO",
+  if (!write(hWnd, "PRIORITY_DISK_IO=", PageChecked(hWnd, kDiskIOBox) ? "YES" : "NO",
              "Error writing PRIORITY_DISK_IO setting to CONFIG.SYS file."))
     return 0;
-  if (!write(hWnd, "SET KEYS=", isChecked(hWnd, kKeysBox) ? "ON" : "OFF",
+  if (!write(hWnd, "SET KEYS=", PageChecked(hWnd, kKeysBox) ? "ON" : "OFF",
              "Error writing SET KEYS setting to CONFIG.SYS file."))
     return 0;
 
-  if (!isChecked(hWnd, kUndeleteBox)) {
-    stored(hWnd, DeleteEntry(szConfigFile, szTmpFile, "SET DELDIR="),
-           "Error deleting SET DELDIR setting from CONFIG.SYS file.");
+  if (!PageChecked(hWnd, kUndeleteBox)) {
+    PageStored(hWnd, DeleteEntry(szConfigFile, szTmpFile, "SET DELDIR="),
+               "Error deleting SET DELDIR setting from CONFIG.SYS file.");
     return 0;
   }
   // The active statement takes its value from the commented-out template
   // line; without one there is nothing sensible to write.
-  szBuf = entry("REM SET DELDIR=");
+  szBuf = PageEntry("REM SET DELDIR=");
   if (szBuf.empty()) {
     WinMessageBox(HWND_DESKTOP, hWnd, "REM SET DELDIR statement not found in CONFIG.SYS; Please see online Help.",
                   "Warning", 0, MB_OK | MB_WARNING | MB_MOVEABLE);

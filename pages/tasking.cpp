@@ -3,14 +3,12 @@
 // they are saved by removing their statements.
 #include "pages/tasking.h"
 
-#include <algorithm>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "app/globals.h"
 #include "app/help.h"
 #include "pages/page.h"
+#include "pages/text.h"
 #include "store/qarnfunc.h"
 
 namespace {
@@ -54,44 +52,17 @@ const MSGMAP TaskingPageCmds[] = {
     {0, nullptr},
 };
 
-void setCheck(HWND hWnd, USHORT id, bool on) {
-  WinSendMsg(WinWindowFromID(hWnd, id), BM_SETCHECK, MPFROMSHORT(on ? 1 : 0), 0);
-}
-
-bool isChecked(HWND hWnd, USHORT id) {
-  return SHORT1FROMMP(WinSendMsg(WinWindowFromID(hWnd, id), BM_QUERYCHECK, 0, 0)) != 0;
-}
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool sameWord(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return upper(x) == upper(y); });
-}
-
-// The statement's value, or `def` when the file has none or cannot be read.
-std::string entryOr(const char *token, const char *def) {
-  std::string value = ReadEntry(szConfigFile, token).value_or("");
-  return value.empty() ? def : value;
-}
-
-// A failed store call is shown as the store words it; false ends the Save.
-bool stored(HWND hWnd, const std::string &szErr) {
-  if (szErr.empty()) return true;
-  PageError(hWnd, szErr.c_str());
-  return false;
-}
-
 MRESULT TaskingPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
   PageSetLimit(hWnd, kMaxWaitField, kMaxWaitLimit);
   PageSetLimit(hWnd, kTimesliceField, kTimesliceLimit);
   PageSetLimit(hWnd, kThreadsField, kThreadsLimit);
-  WinSetDlgItemText(hWnd, kMaxWaitField, entryOr("MAXWAIT", "3"));
-  WinSetDlgItemText(hWnd, kTimesliceField, entryOr("TIMESLICE", "default"));
-  WinSetDlgItemText(hWnd, kThreadsField, entryOr("THREADS", "64"));
+  WinSetDlgItemText(hWnd, kMaxWaitField, PageEntry("MAXWAIT", "3"));
+  WinSetDlgItemText(hWnd, kTimesliceField, PageEntry("TIMESLICE", "default"));
+  WinSetDlgItemText(hWnd, kThreadsField, PageEntry("THREADS", "64"));
   // With the '=', so that PRIORITY_DISK_IO is not taken for it.
-  bool absolute = sameWord(entryOr("PRIORITY=", ""), "ABSOLUTE");
-  setCheck(hWnd, kAbsoluteButton, absolute);
-  setCheck(hWnd, kDynamicButton, !absolute);
+  bool absolute = EqualsNoCase(PageEntry("PRIORITY="), "ABSOLUTE");
+  PageSetCheck(hWnd, kAbsoluteButton, absolute);
+  PageSetCheck(hWnd, kDynamicButton, !absolute);
   return 0;
 }
 
@@ -110,21 +81,21 @@ MRESULT TaskingPageOK(HWND hWnd, ULONG, MPARAM, MPARAM) {
 }
 
 MRESULT TaskingPageSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
-  if (!stored(hWnd, WriteEntry(szConfigFile, szTmpFile, "MAXWAIT=", PageFieldText(hWnd, kMaxWaitField)))) return 0;
+  if (!PageStored(hWnd, WriteEntry(szConfigFile, szTmpFile, "MAXWAIT=", PageFieldText(hWnd, kMaxWaitField)))) return 0;
 
   std::string szBuf = PageFieldText(hWnd, kTimesliceField);
-  bool systemDefault = szBuf.empty() || sameWord(szBuf, "default");
-  if (!stored(hWnd, systemDefault ? DeleteEntry(szConfigFile, szTmpFile, "TIMESLICE=")
-                                  : WriteEntry(szConfigFile, szTmpFile, "TIMESLICE=", szBuf)))
+  bool systemDefault = szBuf.empty() || EqualsNoCase(szBuf, "default");
+  if (!PageStored(hWnd, systemDefault ? DeleteEntry(szConfigFile, szTmpFile, "TIMESLICE=")
+                                      : WriteEntry(szConfigFile, szTmpFile, "TIMESLICE=", szBuf)))
     return 0;
 
-  if (!stored(hWnd, WriteEntry(szConfigFile, szTmpFile, "THREADS=", PageFieldText(hWnd, kThreadsField)))) return 0;
+  if (!PageStored(hWnd, WriteEntry(szConfigFile, szTmpFile, "THREADS=", PageFieldText(hWnd, kThreadsField)))) return 0;
 
   // With neither button checked the statement stays as it is.
-  if (isChecked(hWnd, kDynamicButton))
-    stored(hWnd, DeleteEntry(szConfigFile, szTmpFile, "PRIORITY="));
-  else if (isChecked(hWnd, kAbsoluteButton))
-    stored(hWnd, WriteEntry(szConfigFile, szTmpFile, "PRIORITY=", "ABSOLUTE"));
+  if (PageChecked(hWnd, kDynamicButton))
+    PageStored(hWnd, DeleteEntry(szConfigFile, szTmpFile, "PRIORITY="));
+  else if (PageChecked(hWnd, kAbsoluteButton))
+    PageStored(hWnd, WriteEntry(szConfigFile, szTmpFile, "PRIORITY=", "ABSOLUTE"));
   return 0;
 }
 

@@ -61,8 +61,8 @@ void startEditor(HWND hWnd, const char *file) {
 }
 
 MRESULT UserPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
-  WinSendMsg(WinWindowFromID(hWnd, kConfigField), EM_SETTEXTLIMIT, MPFROMSHORT(kTextLimit), 0);
-  WinSendMsg(WinWindowFromID(hWnd, kAEField), EM_SETTEXTLIMIT, MPFROMSHORT(kTextLimit), 0);
+  PageSetLimit(hWnd, kConfigField, kTextLimit);
+  PageSetLimit(hWnd, kAEField, kTextLimit);
   WinSetDlgItemText(hWnd, kConfigField, szConfigFile);
   WinSetDlgItemText(hWnd, kAEField, szAEFile);
   return 0;

@@ -290,19 +290,12 @@ TEST_F(DOSPageTest, FieldsRefuseTypingBeyondTheirStatement) {
     ULONG field;
     std::size_t limit;
   } cases[] = {{kFiles, 3}, {kPath, 240}, {kPrompt, 240}, {kRam, 3}};
-  for (auto c : cases) {
-    SetField(hDOSSettingsPage, c.field, "");
-    ASSERT_TRUE(PmTypeText(hDOSSettingsPage, c.field, std::string(c.limit + 1, '1')));
-    EXPECT_EQ(Field(hDOSSettingsPage, c.field), std::string(c.limit, '1')) << c.field;
-  }
+  for (auto c : cases) ExpectTypingStopsAt(hDOSSettingsPage, c.field, c.limit);
 }
 
 TEST_F(DOSPageTest, HelpShowsPanel9) {
   StartOn("", "");
-  TurnTo(hDOSSettingsPage);
-  ASSERT_TRUE(PmClickControl(hMainDlg, 998));
-  EXPECT_EQ(PmHelpPanelShown(hHelpInst), 9u);
-  EXPECT_NE(PmHelpPanelText(hHelpInst).find("DOSKEY"), std::string::npos);
+  ExpectHelpPanel(hDOSSettingsPage, 9, "DOSKEY");
 }
 
 }  // namespace

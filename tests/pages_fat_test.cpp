@@ -9,10 +9,6 @@ constexpr ULONG kLazy = 3, kEnabled = 4, kSize = 5, kThresh = 6, kAutoCk = 7;
 
 class FATPageTest : public QarnTest {
  protected:
-  void StartOn(const std::string &config) {
-    Write("CONFIG.SYS", config);
-    Start({"CONFIG.SYS", "AUTOEXEC.BAT"});
-  }
   // Gives the page a new file to show, as a refresh does.
   void Reload(const std::string &config) {
     Write("CONFIG.SYS", config);
@@ -104,11 +100,7 @@ TEST_F(FATPageTest, FieldsRefuseTypingBeyondTheirLimits) {
     ULONG id;
     std::size_t limit;
   } cases[] = {{kSize, 10}, {kThresh, 10}, {kAutoCk, 26}};
-  for (auto c : cases) {
-    SetField(hFATCachePage, c.id, "");
-    ASSERT_TRUE(PmTypeText(hFATCachePage, c.id, std::string(c.limit + 1, '7')));
-    EXPECT_EQ(Field(hFATCachePage, c.id), std::string(c.limit, '7')) << c.id;
-  }
+  for (auto c : cases) ExpectTypingStopsAt(hFATCachePage, c.id, c.limit, '7');
 }
 
 TEST_F(FATPageTest, MissingStatementDisablesAndEmptiesTheFieldsUntilOneIsFound) {
@@ -197,10 +189,7 @@ TEST_F(FATPageTest, OKKeepsThePageAndHelpShowsItsPanel) {
   StartOn("DISKCACHE=512\r\n");
   EXPECT_EQ(WinSendMsg(hFATCachePage, WM_COMMAND, MPFROMSHORT(DID_OK), 0), 1u);
   EXPECT_TRUE(WinIsWindow(hab, hFATCachePage));
-  TurnTo(hFATCachePage);
-  ASSERT_TRUE(PmClickControl(hMainDlg, 998));
-  EXPECT_EQ(PmHelpPanelShown(hHelpInst), 2u);
-  EXPECT_NE(PmHelpPanelText(hHelpInst).find("DISKCACHE"), std::string::npos);
+  ExpectHelpPanel(hFATCachePage, 2, "DISKCACHE");
 }
 
 }  // namespace

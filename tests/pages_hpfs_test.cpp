@@ -10,10 +10,6 @@ constexpr ULONG kLazy = 3, kEnabled = 4, kSize = 5, kAutoCk = 7, kCrecl = 8, kIF
 
 class HPFSPageTest : public QarnTest {
  protected:
-  void StartOn(const std::string &config) {
-    Write("CONFIG.SYS", config);
-    Start({"CONFIG.SYS", "AUTOEXEC.BAT"});
-  }
   void Reload(const std::string &config) {
     Write("CONFIG.SYS", config);
     WinSendMsg(hHPFSCachePage, WM_INITDLG, 0, 0);
@@ -230,19 +226,12 @@ TEST_F(HPFSPageTest, FieldsRefuseTypingBeyondTheirLimits) {
     ULONG id;
     std::size_t limit;
   } cases[] = {{kIFSFile, 144}, {kSize, 10}, {kCrecl, 10}, {kAutoCk, 26}};
-  for (auto c : cases) {
-    SetField(hHPFSCachePage, c.id, "");
-    ASSERT_TRUE(PmTypeText(hHPFSCachePage, c.id, std::string(c.limit + 1, 'C')));
-    EXPECT_EQ(Field(hHPFSCachePage, c.id), std::string(c.limit, 'C')) << c.id;
-  }
+  for (auto c : cases) ExpectTypingStopsAt(hHPFSCachePage, c.id, c.limit, 'C');
 }
 
 TEST_F(HPFSPageTest, HelpShowsItsPanelAndOKClosesThePage) {
   StartOn("IFS=C:\\OS2\\HPFS.IFS\r\n");
-  TurnTo(hHPFSCachePage);
-  ASSERT_TRUE(PmClickControl(hMainDlg, 998));
-  EXPECT_EQ(PmHelpPanelShown(hHelpInst), 10u);
-  EXPECT_NE(PmHelpPanelText(hHelpInst).find("/CACHE:"), std::string::npos);
+  ExpectHelpPanel(hHPFSCachePage, 10, "/CACHE:");
   EXPECT_EQ(WinSendMsg(hHPFSCachePage, WM_COMMAND, MPFROMSHORT(DID_OK), 0), 1u);
   EXPECT_FALSE(WinIsWindow(hab, hHPFSCachePage));
 }

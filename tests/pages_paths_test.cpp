@@ -7,10 +7,6 @@ namespace {
 
 class PathsPageTest : public QarnTest {
  protected:
-  void StartOn(const std::string &config) {
-    Write("CONFIG.SYS", config);
-    Start({"CONFIG.SYS", "AUTOEXEC.BAT"});
-  }
   void Save() { WinSendMsg(hPathPage, WM_COMMAND, MPFROMSHORT(990), 0); }
 };
 
@@ -111,11 +107,7 @@ TEST_F(PathsPageTest, FileThatCannotBeOpenedKeepsTheFields) {
 
 TEST_F(PathsPageTest, FieldsRefuseThe261stCharacter) {
   StartOn("SET PATH=A\r\nLIBPATH=B\r\nSET DPATH=C\r\n");
-  for (ULONG field : {3u, 4u, 5u}) {
-    SetField(hPathPage, field, "");
-    ASSERT_TRUE(PmTypeText(hPathPage, field, std::string(261, 'x')));
-    EXPECT_EQ(Field(hPathPage, field), std::string(260, 'x')) << field;
-  }
+  for (ULONG field : {3u, 4u, 5u}) ExpectTypingStopsAt(hPathPage, field, 260, 'x');
   Save();
   EXPECT_EQ(Read("CONFIG.SYS"), "SET PATH=" + std::string(260, 'x') + "\r\nLIBPATH=" + std::string(260, 'x') +
                                     "\r\nSET DPATH=" + std::string(260, 'x') + "\r\n");

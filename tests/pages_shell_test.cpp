@@ -12,12 +12,8 @@ constexpr ULONG kQuestionStyle = MB_YESNO | MB_QUERY | MB_MOVEABLE;
 
 class ShellPageTest : public QarnTest {
  protected:
-  // The CONFIG.SYS is given by its host path, so drive C: is its folder.
-  void StartOn(const std::string &config) {
-    Write("CONFIG.SYS", config);
-    Start({"CONFIG.SYS", "AUTOEXEC.BAT"});
-  }
-  // A program on drive C:, named on the host in lower case.
+  // StartOn gives the CONFIG.SYS by its host path, so drive C: is its
+  // folder. A program on drive C:, named on the host in lower case.
   void MakeProgram(const std::string &hostName) {
     std::filesystem::create_directories(Path(hostName).parent_path());
     Write(hostName, "MZ");
@@ -161,10 +157,7 @@ TEST_F(ShellPageTest, WhatTheFieldShowsIsWhatIsWritten) {
 
 TEST_F(ShellPageTest, HelpShowsPanel5) {
   Start({});
-  TurnTo(hShellPage);
-  ASSERT_TRUE(PmClickControl(hMainDlg, 998));
-  EXPECT_EQ(PmHelpPanelShown(hHelpInst), 5u);
-  EXPECT_NE(PmHelpPanelText(hHelpInst).find("SET COMSPEC"), std::string::npos);
+  ExpectHelpPanel(hShellPage, 5, "SET COMSPEC");
 }
 
 }  // namespace

@@ -13,10 +13,6 @@ constexpr ULONG kProgramsBox = 3, kTasklistBox = 4, kFoldersBox = 5, kConnection
 
 class StartupPageTest : public QarnTest {
  protected:
-  void StartOn(const std::string &config) {
-    Write("CONFIG.SYS", config);
-    Start({"CONFIG.SYS", "AUTOEXEC.BAT"});
-  }
   void Save() { WinSendMsg(hStartupPage, WM_COMMAND, MPFROMSHORT(990), 0); }
   std::array<bool, 4> AutostartBoxes() const {
     return {Checked(hStartupPage, kProgramsBox), Checked(hStartupPage, kTasklistBox),
@@ -139,10 +135,7 @@ TEST_F(StartupPageTest, RefreshShowsWhatTheFileNowHolds) {
 
 TEST_F(StartupPageTest, HelpShowsPanel3) {
   Start({});
-  TurnTo(hStartupPage);
-  ASSERT_TRUE(PmClickControl(hMainDlg, 998));
-  EXPECT_EQ(PmHelpPanelShown(hHelpInst), 3u);
-  EXPECT_NE(PmHelpPanelText(hHelpInst).find("SET RESTARTOBJECTS"), std::string::npos);
+  ExpectHelpPanel(hStartupPage, 3, "SET RESTARTOBJECTS");
 }
 
 }  // namespace

@@ -113,10 +113,7 @@ TEST_F(SwapFilePageTest, LongValuesAreHeldWhole) {
 
 TEST_F(SwapFilePageTest, HelpShowsPanel4) {
   Start({});
-  TurnTo(hSwapFilePage);
-  ASSERT_TRUE(PmClickControl(hMainDlg, 998));
-  EXPECT_EQ(PmHelpPanelShown(hHelpInst), 4u);
-  EXPECT_NE(PmHelpPanelText(hHelpInst).find("SWAPPATH"), std::string::npos);
+  ExpectHelpPanel(hSwapFilePage, 4, "SWAPPATH");
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
 // The System page: BUFFERS, SET PROMPT, PROTECTONLY, PRIORITY_DISK_IO,
 // SET KEYS and SET DELDIR of CONFIG.SYS.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -14,27 +12,6 @@ namespace {
 
 constexpr ULONG kBuffers = 3, kProtectOnly = 5, kDiskIO = 7, kKeys = 8, kUndelete = 9, kPrompt = 10;
 constexpr ULONG kWarningStyle = MB_OK | MB_WARNING | MB_MOVEABLE;
-
-// Files may not grow beyond `bytes` while it lives: a write past that fails
-// as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit r = old_;
-    r.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &r);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldSignal_);
-  }
-
- private:
-  rlimit old_{};
-  void (*oldSignal_)(int);
-};
 
 class SystemPageTest : public QarnTest {
  protected:
@@ -234,19 +211,12 @@ TEST_F(SystemPageTest, FieldsRefuseTypingBeyondTheirStatement) {
     ULONG field;
     std::size_t limit;
   } cases[] = {{kBuffers, 3}, {kPrompt, 240}};
-  for (auto c : cases) {
-    SetField(hSystemPage, c.field, "");
-    ASSERT_TRUE(PmTypeText(hSystemPage, c.field, std::string(c.limit + 1, '1')));
-    EXPECT_EQ(Field(hSystemPage, c.field), std::string(c.limit, '1')) << c.field;
-  }
+  for (auto c : cases) ExpectTypingStopsAt(hSystemPage, c.field, c.limit);
 }
 
 TEST_F(SystemPageTest, HelpShowsPanel7) {
   StartOn("");
-  TurnTo(hSystemPage);
-  ASSERT_TRUE(PmClickControl(hMainDlg, 998));
-  EXPECT_EQ(PmHelpPanelShown(hHelpInst), 7u);
-  EXPECT_NE(PmHelpPanelText(hHelpInst).find("PRIORITY_DISK_IO"), std::string::npos);
+  ExpectHelpPanel(hSystemPage, 7, "PRIORITY_DISK_IO");
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // The Tasking page: MAXWAIT, TIMESLICE, THREADS and PRIORITY of CONFIG.SYS.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "qarn_fixture.h"
@@ -11,33 +9,8 @@ namespace {
 
 constexpr ULONG kMaxWait = 3, kDynamic = 4, kThreads = 5, kAbsolute = 6, kTimeslice = 7;
 
-// Files may not grow beyond `bytes` while it lives: a write past that fails
-// as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit r = old_;
-    r.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &r);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldSignal_);
-  }
-
- private:
-  rlimit old_{};
-  void (*oldSignal_)(int);
-};
-
 class TaskingPageTest : public QarnTest {
  protected:
-  void StartOn(const std::string &config) {
-    Write("CONFIG.SYS", config);
-    Start({"CONFIG.SYS", "AUTOEXEC.BAT"});
-  }
   void Reload(const std::string &config) {
     Write("CONFIG.SYS", config);
     boxes.clear();
@@ -179,19 +152,12 @@ TEST_F(TaskingPageTest, FieldsRefuseTypingBeyondTheirStatement) {
     ULONG field;
     std::size_t limit;
   } cases[] = {{kMaxWait, 3}, {kTimeslice, 11}, {kThreads, 4}};
-  for (auto c : cases) {
-    SetField(hTaskingPage, c.field, "");
-    ASSERT_TRUE(PmTypeText(hTaskingPage, c.field, std::string(c.limit + 1, '1')));
-    EXPECT_EQ(Field(hTaskingPage, c.field), std::string(c.limit, '1')) << c.field;
-  }
+  for (auto c : cases) ExpectTypingStopsAt(hTaskingPage, c.field, c.limit);
 }
 
 TEST_F(TaskingPageTest, HelpShowsPanel8) {
   StartOn("");
-  TurnTo(hTaskingPage);
-  ASSERT_TRUE(PmClickControl(hMainDlg, 998));
-  EXPECT_EQ(PmHelpPanelShown(hHelpInst), 8u);
-  EXPECT_NE(PmHelpPanelText(hHelpInst).find("TIMESLICE"), std::string::npos);
+  ExpectHelpPanel(hTaskingPage, 8, "TIMESLICE");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <csignal>
+
 #include <fstream>
 #include <sstream>
 
@@ -19,6 +21,19 @@ std::vector<ULONG> NotebookPages() {
        id = LONGFROMMR(WinSendMsg(hNotebook, BKM_QUERYPAGEID, id, MPFROM2SHORT(BKA_NEXT, 0))))
     ids.push_back(id);
   return ids;
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes) {
+  getrlimit(RLIMIT_FSIZE, &old_);
+  oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit r = old_;
+  r.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &r);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  setrlimit(RLIMIT_FSIZE, &old_);
+  std::signal(SIGXFSZ, oldSignal_);
 }
 
 void QarnTest::SetUp() {
@@ -54,6 +69,11 @@ void QarnTest::Start(std::initializer_list<std::string> args) {
   ASSERT_TRUE(StartUp());
   started = true;
   ASSERT_NE(hMainDlg, 0u);
+}
+
+void QarnTest::StartOn(const std::string &config) {
+  Write("CONFIG.SYS", config);
+  Start({"CONFIG.SYS", "AUTOEXEC.BAT"});
 }
 
 void QarnTest::Stop() {
@@ -115,4 +135,17 @@ void QarnTest::TurnTo(HWND page) const {
     }
   }
   ADD_FAILURE() << "page not in the notebook";
+}
+
+void QarnTest::ExpectTypingStopsAt(HWND page, ULONG id, std::size_t limit, char c) const {
+  SetField(page, id, "");
+  ASSERT_TRUE(PmTypeText(page, id, std::string(limit + 1, c))) << "control " << id;
+  EXPECT_EQ(Field(page, id), std::string(limit, c)) << "control " << id;
+}
+
+void QarnTest::ExpectHelpPanel(HWND page, ULONG panel, const std::string &mentions) const {
+  TurnTo(page);
+  ASSERT_TRUE(PmClickControl(hMainDlg, 998));
+  EXPECT_EQ(PmHelpPanelShown(hHelpInst), panel);
+  EXPECT_NE(PmHelpPanelText(hHelpInst).find(mentions), std::string::npos) << mentions;
 }

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <deque>
 #include <filesystem>
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -29,6 +31,20 @@ Options Parse(std::vector<std::string> args);
 // The notebook's page ids in tab order.
 std::vector<ULONG> NotebookPages();
 
+// Files may not grow beyond `bytes` while it lives: a write past that fails
+// as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit &) = delete;
+  FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+ private:
+  rlimit old_{};
+  void (*oldSignal_)(int);
+};
+
 class QarnTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -37,6 +53,8 @@ class QarnTest : public ::testing::Test {
   // Starts the program as `qarn args...` would, up to its main window.
   void Start(std::initializer_list<std::string> args);
   void Stop();  // what leaving the program does after the dialog loop
+  // Starts on a CONFIG.SYS holding `config` (AUTOEXEC.BAT as it is, or none).
+  void StartOn(const std::string &config);
 
   std::filesystem::path Path(const std::string &name) const { return dir / name; }
   void Write(const std::string &name, const std::string &bytes) const;
@@ -58,6 +76,12 @@ class QarnTest : public ::testing::Test {
   void MainSave() const;
   // The notebook page a page window stands on, brought to the top.
   void TurnTo(HWND page) const;
+  // Types one character more than `limit` into the emptied field, which
+  // must keep `limit` of them.
+  void ExpectTypingStopsAt(HWND page, ULONG id, std::size_t limit, char c = '1') const;
+  // The main window's Help with the page on top shows the page's panel,
+  // which speaks of `mentions`.
+  void ExpectHelpPanel(HWND page, ULONG panel, const std::string &mentions) const;
 
   std::filesystem::path dir;
   std::filesystem::path oldCwd;
