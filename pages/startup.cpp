@@ -61,7 +61,7 @@ const MSGMAP StartupPageCmds[] = {
 // Whether one of the page's four words stands anywhere in the text, in any
 // case, as Init recognises them.
 bool holdsPageWord(std::string_view text) {
-  std::string u = UpperCaseByLocale(text);
+  std::string u = UpperCase(text);
   for (const auto &row : kAutostart)
     if (u.find(row.word) != std::string::npos) return true;
   return false;
@@ -88,11 +88,11 @@ std::string otherItems(std::string_view value) {
 
 MRESULT StartupPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
   if (std::optional<std::string> szHold = ReadEntry(szConfigFile, "SET AUTOSTART")) {
-    std::string u = UpperCaseByLocale(*szHold);
+    std::string u = UpperCase(*szHold);
     for (const auto &row : kAutostart) PageSetCheck(hWnd, row.box, u.find(row.word) != std::string::npos);
   }
   if (std::optional<std::string> value = ReadEntry(szConfigFile, "SET RESTARTOBJECTS"))
-    PageSetCheck(hWnd, kRestartBox, UpperCaseByLocale(*value) == kFoldersOnly);
+    PageSetCheck(hWnd, kRestartBox, UpperCase(*value) == kFoldersOnly);
   return 0;
 }
 
@@ -130,7 +130,7 @@ MRESULT StartupPageSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
     // Off stands only for "not STARTUPFOLDERSONLY": another value (NO,
     // REBOOTONLY, a list) is the user's choice and stays.
     std::optional<std::string> value = ReadEntry(szConfigFile, "SET RESTARTOBJECTS=");
-    if (value && UpperCaseByLocale(*value) == kFoldersOnly)
+    if (value && UpperCase(*value) == kFoldersOnly)
       PageStored(hWnd, DeleteEntry(szConfigFile, szTmpFile, "SET RESTARTOBJECTS="));
   }
   return 0;

@@ -1,7 +1,6 @@
 #include "pages/text.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
@@ -12,12 +11,6 @@ char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 std::string UpperCase(std::string_view s) {
   std::string out(s);
   std::transform(out.begin(), out.end(), out.begin(), upper);
-  return out;
-}
-
-std::string UpperCaseByLocale(std::string_view s) {
-  std::string out(s);
-  for (char &c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return out;
 }
 

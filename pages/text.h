@@ -9,11 +9,6 @@
 // locale.
 std::string UpperCase(std::string_view s);
 
-// Upper case by the C library's toupper, which follows the locale the window
-// takes from the environment: bytes beyond ASCII in a single-byte locale, and
-// 'i' in a Turkish one, may come out otherwise than with UpperCase.
-std::string UpperCaseByLocale(std::string_view s);
-
 // Comparisons in which only a-z and A-Z are equal across case.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view s, std::string_view prefix);
