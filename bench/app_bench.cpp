@@ -62,8 +62,9 @@ std::string Slurp(const fs::path &p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Read the file, write a new one, flush it, rename it over the old one.
-bool AtomicRewrite(const fs::path &file, const std::string *bytes = nullptr) {
+// Read the file, write a new one, flush it, rename it over the old one;
+// `durable` then flushes the folder too, as the store does.
+bool AtomicRewrite(const fs::path &file, const std::string *bytes = nullptr, bool durable = false) {
   std::string data = Slurp(file);
   fs::path next = file.parent_path() / ".floor.new";
   int fd = ::open(next.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -71,7 +72,12 @@ bool AtomicRewrite(const fs::path &file, const std::string *bytes = nullptr) {
   const std::string &out = bytes ? *bytes : data;
   bool ok = ::write(fd, out.data(), out.size()) == static_cast<ssize_t>(out.size()) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
-  return ok && __real_rename(next.c_str(), file.c_str()) == 0;
+  if (!ok || __real_rename(next.c_str(), file.c_str()) != 0) return false;
+  if (!durable) return true;
+  int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ok = dir >= 0 && ::fsync(dir) == 0;
+  if (dir >= 0) ::close(dir);
+  return ok;
 }
 
 // Every line a page deals with, its value changed: a Save of what the pages
@@ -145,6 +151,17 @@ void BM_StartUp(benchmark::State &state, long lines) {
 
 void Save() { WinSendMsg(hMainDlg, WM_COMMAND, MPFROMSHORT(990), 0); }
 
+// Every page reads its statements again, as at the end of a Save: what a
+// Save costs at the least.
+void BM_Refresh(benchmark::State &state, long lines) {
+  Files f(lines);
+  f.Locate();
+  StartUp();
+  for (auto _ : state) WinSendMsg(hUserPage, WM_COMMAND, MPFROMSHORT(7), 0);
+  TearDown();
+  Describe(state, f);
+}
+
 void BM_SaveUntouched(benchmark::State &state, long lines) {
   Files f(lines);
   f.Locate();
@@ -208,6 +225,20 @@ void BM_FloorAutoexec(benchmark::State &state, long lines) {
   Describe(state, f);
 }
 
+void BM_FloorDurableConfig(benchmark::State &state, long lines) {
+  Files f(lines);
+  for (auto _ : state)
+    if (!AtomicRewrite(f.config, nullptr, true)) state.SkipWithError("atomic rewrite failed");
+  Describe(state, f);
+}
+
+void BM_FloorDurableAutoexec(benchmark::State &state, long lines) {
+  Files f(lines);
+  for (auto _ : state)
+    if (!AtomicRewrite(f.ae, nullptr, true)) state.SkipWithError("atomic rewrite failed");
+  Describe(state, f);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -222,8 +253,14 @@ int main(int argc, char **argv) {
     const char *name;
     void (*fn)(benchmark::State &, long);
   } benches[] = {
-      {"FloorConfig", BM_FloorConfig},   {"FloorAutoexec", BM_FloorAutoexec}, {"StartUp", BM_StartUp},
-      {"SaveUntouched", BM_SaveUntouched}, {"SaveChanged", BM_SaveChanged},
+      {"FloorConfig", BM_FloorConfig},
+      {"FloorAutoexec", BM_FloorAutoexec},
+      {"FloorDurableConfig", BM_FloorDurableConfig},
+      {"FloorDurableAutoexec", BM_FloorDurableAutoexec},
+      {"StartUp", BM_StartUp},
+      {"Refresh", BM_Refresh},
+      {"SaveUntouched", BM_SaveUntouched},
+      {"SaveChanged", BM_SaveChanged},
   };
   // 0 lines: the sample files as they are.
   for (long lines : {0L, 10000L})

@@ -69,15 +69,22 @@ bool WriteBytes(int fd, const std::string &data) {
 
 // The floor: what any program must do at the least to replace a file so
 // that a crash leaves the old or the new text whole. `bytes` stands in for
-// the new text; null writes back what was read.
-bool AtomicRewrite(const fs::path &file, const std::string *bytes = nullptr) {
+// the new text; null writes back what was read. `durable` also flushes the
+// folder after the rename, so that the new text survives a power cut too,
+// as the store does.
+bool AtomicRewrite(const fs::path &file, const std::string *bytes = nullptr, bool durable = false) {
   std::string data = ReadBytes(file);
   fs::path next = file.parent_path() / ".floor.new";
   int fd = ::open(next.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   bool ok = WriteBytes(fd, bytes ? *bytes : data) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
-  return ok && ::rename(next.c_str(), file.c_str()) == 0;
+  if (!ok || ::rename(next.c_str(), file.c_str()) != 0) return false;
+  if (!durable) return true;
+  int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ok = dir >= 0 && ::fsync(dir) == 0;
+  if (dir >= 0) ::close(dir);
+  return ok;
 }
 
 // sed, started as a program with its arguments (no shell between), its
@@ -149,6 +156,13 @@ void BM_Floor(benchmark::State &state) {
   Scratch s(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state)
     if (!AtomicRewrite(s.file)) state.SkipWithError("atomic rewrite failed");
+  Describe(state, s);
+}
+
+void BM_FloorDurable(benchmark::State &state) {
+  Scratch s(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state)
+    if (!AtomicRewrite(s.file, nullptr, true)) state.SkipWithError("atomic rewrite failed");
   Describe(state, s);
 }
 
@@ -265,6 +279,13 @@ void BM_WriteUnchanged(benchmark::State &state) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  // store_bench --generate LINES FILE writes the generated file of that
+  // length, for the benchmarks of whole programs (bench/run).
+  if (argc == 4 && std::string(argv[1]) == "--generate") {
+    std::string text = genconfig::Generate(genconfig::SampleLines(QARN_EXAMPLES_DIR "/CONFIG.SYS"),
+                                           std::strtoul(argv[2], nullptr, 10));
+    return AtomicRewrite(argv[3], &text) ? 0 : 1;
+  }
   // Each size in turn, so that the store and its baselines meet the disk in
   // the same state.
   const struct {
@@ -272,6 +293,7 @@ int main(int argc, char **argv) {
     void (*fn)(benchmark::State &);
   } benches[] = {
       {"Floor", BM_Floor},
+      {"FloorDurable", BM_FloorDurable},
       {"SedRead", BM_SedRead},
       {"ReadEntry", BM_ReadEntry},
       {"SedReplace", BM_SedReplace},

@@ -16,6 +16,9 @@ if(QARN_BUILD_GUI)
   add_executable(fault_app_tests fault_main.cpp qarn_fixture.cpp fault_app_test.cpp)
   target_link_libraries(fault_app_tests PRIVATE qarn_core GTest::gtest GTest::gmock)
   target_compile_definitions(fault_app_tests PRIVATE QARN_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")
+  add_custom_command(TARGET fault_app_tests POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different
+            ${PROJECT_SOURCE_DIR}/res/QARN.HLP $<TARGET_FILE_DIR:fault_app_tests>/QARN.HLP)
   gtest_discover_tests(fault_app_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 
@@ -24,6 +27,9 @@ if(QARN_BUILD_GUI)
     add_executable(app_bench ${PROJECT_SOURCE_DIR}/bench/app_bench.cpp)
     target_link_libraries(app_bench PRIVATE qarn_core benchmark::benchmark)
     target_link_options(app_bench PRIVATE -Wl,--wrap=rename)  # counts the replaces of the files
+    add_custom_command(TARGET app_bench POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different
+              ${PROJECT_SOURCE_DIR}/res/QARN.HLP $<TARGET_FILE_DIR:app_bench>/QARN.HLP)
     target_compile_definitions(app_bench PRIVATE QARN_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")
   endif()
 endif()
