@@ -135,6 +135,22 @@ TEST_F(FaultTest, DISABLED_NulInsideAStatementIsNeitherCutNorWritten) {
   ExpectKnownBoxes();
 }
 
+// Found by the pages' fuzz target: a second untouched Save must not change
+// what the first one wrote. An HPFS switch written empty (/CRECL:) and
+// again with a value further on: the first Save drops the empty one and
+// keeps the later one among the switches the page does not show; the next
+// Save then takes that one for the field and moves it forward.
+// Disabled until the HPFS page treats the two alike.
+TEST_F(FaultTest, DISABLED_SecondUntouchedSaveChangesNothing) {
+  UseSamples();
+  Write("CONFIG.SYS", "IFS=C:\\OS2\\HPFS.IFS /CRECL: /X /CRECL:4\r\nSET PATH=C:\\OS2\r\n");
+  Start({Path("CONFIG.SYS").string(), Path("AUTOEXEC.BAT").string()});
+  MainSave();
+  const std::string once = Read("CONFIG.SYS");
+  MainSave();
+  EXPECT_EQ(Read("CONFIG.SYS"), once);
+}
+
 // A CONFIG.SYS of 100 MB (the sample's statements, then a hole of NUL
 // bytes): the pages show its statements, and an untouched Save leaves it
 // as it is.
