@@ -11,6 +11,11 @@ namespace {
 
 CodePageTable g_codePage;
 
+// A NUL byte cannot stand in a field (it would end the text), so the screen
+// shows it as the symbol for NUL, and the symbol goes back to the file as
+// NUL, where the store refuses it: the value is neither cut nor changed.
+constexpr char16_t kNulSymbol = 0x2400;
+
 }  // namespace
 
 BOOL PmSetCodePage(ULONG codePage) {
@@ -29,13 +34,13 @@ QString PmDecode(std::string_view bytes) {
   PmQueryCodePage();
   QString s;
   s.reserve(static_cast<qsizetype>(bytes.size()));
-  for (char c : bytes) s += QChar(g_codePage.toChar[static_cast<unsigned char>(c)]);
+  for (char c : bytes) s += QChar(c == '\0' ? kNulSymbol : g_codePage.toChar[static_cast<unsigned char>(c)]);
   return s;
 }
 
 bool PmEncodable(QChar c) {
   PmQueryCodePage();
-  return g_codePage.toByte.count(c.unicode()) != 0;
+  return c.unicode() == kNulSymbol || g_codePage.toByte.count(c.unicode()) != 0;
 }
 
 std::string PmEncode(const QString &text) {
@@ -43,6 +48,10 @@ std::string PmEncode(const QString &text) {
   std::string out;
   out.reserve(static_cast<std::size_t>(text.size()));
   for (QChar c : text) {
+    if (c.unicode() == kNulSymbol) {
+      out += '\0';
+      continue;
+    }
     auto it = g_codePage.toByte.find(c.unicode());
     out += it == g_codePage.toByte.end() ? '?' : static_cast<char>(it->second);
   }

@@ -116,9 +116,7 @@ TEST_F(FaultTest, BinaryFileKeepsEveryLineNoPageDealsWith) {
 // A NUL byte inside a statement a page shows: the value is neither cut at
 // the NUL nor written with it. The store refuses it, the page says so, and
 // the line stays as it was.
-// Disabled: today the field drops the NUL when it shows the value, and an
-// untouched Save writes the statement back without it, saying nothing.
-TEST_F(FaultTest, DISABLED_NulInsideAStatementIsNeitherCutNorWritten) {
+TEST_F(FaultTest, NulInsideAStatementIsNeitherCutNorWritten) {
   UseSamples();
   std::string config = Read("CONFIG.SYS");
   const std::string line = "LIBPATH=.;C:\\OS2\\DLL;";
@@ -137,11 +135,9 @@ TEST_F(FaultTest, DISABLED_NulInsideAStatementIsNeitherCutNorWritten) {
 
 // Found by the pages' fuzz target: a second untouched Save must not change
 // what the first one wrote. An HPFS switch written empty (/CRECL:) and
-// again with a value further on: the first Save drops the empty one and
-// keeps the later one among the switches the page does not show; the next
-// Save then takes that one for the field and moves it forward.
-// Disabled until the HPFS page treats the two alike.
-TEST_F(FaultTest, DISABLED_SecondUntouchedSaveChangesNothing) {
+// again with a value further on: a switch without a value fills no field
+// and stays where it stood, so the value that does is not moved forward.
+TEST_F(FaultTest, SecondUntouchedSaveChangesNothing) {
   UseSamples();
   Write("CONFIG.SYS", "IFS=C:\\OS2\\HPFS.IFS /CRECL: /X /CRECL:4\r\nSET PATH=C:\\OS2\r\n");
   Start({Path("CONFIG.SYS").string(), Path("AUTOEXEC.BAT").string()});
