@@ -112,12 +112,12 @@ HPFSStatement parse(std::string_view value) {
   for (std::size_t i = 0; i < w.size(); ++i) {
     std::string_view word = w[i];
     if (i == 0) st.ifsFile = word;
-    // A switch without a value fills no field; it stays as it stood, so a
-    // later one with a value does not move at the next Save.
-    else if (!haveSize && StartsWithNoCase(word, "/CACHE:") && word.size() > 7) haveSize = true, st.size = word.substr(7);
-    else if (!haveCrecl && StartsWithNoCase(word, "/CRECL:") && word.size() > 7) haveCrecl = true, st.crecl = word.substr(7);
-    else if (!haveAutoCk && StartsWithNoCase(word, "/AUTOCHECK:") && word.size() > 11)
-      haveAutoCk = true, st.autoCk = word.substr(11);
+    // A known switch without a value says nothing and is dropped; a later
+    // one with a value fills the field, so a second Save changes nothing.
+    else if (EqualsNoCase(word, "/CACHE:") || EqualsNoCase(word, "/CRECL:") || EqualsNoCase(word, "/AUTOCHECK:")) continue;
+    else if (!haveSize && StartsWithNoCase(word, "/CACHE:")) haveSize = true, st.size = word.substr(7);
+    else if (!haveCrecl && StartsWithNoCase(word, "/CRECL:")) haveCrecl = true, st.crecl = word.substr(7);
+    else if (!haveAutoCk && StartsWithNoCase(word, "/AUTOCHECK:")) haveAutoCk = true, st.autoCk = word.substr(11);
     else st.others.emplace_back(word);
   }
   return st;

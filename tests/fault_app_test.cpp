@@ -135,8 +135,8 @@ TEST_F(FaultTest, NulInsideAStatementIsNeitherCutNorWritten) {
 
 // Found by the pages' fuzz target: a second untouched Save must not change
 // what the first one wrote. An HPFS switch written empty (/CRECL:) and
-// again with a value further on: a switch without a value fills no field
-// and stays where it stood, so the value that does is not moved forward.
+// again with a value further on: the empty one is dropped and the later one
+// fills the field at once, so the second Save has nothing left to move.
 TEST_F(FaultTest, SecondUntouchedSaveChangesNothing) {
   UseSamples();
   Write("CONFIG.SYS", "IFS=C:\\OS2\\HPFS.IFS /CRECL: /X /CRECL:4\r\nSET PATH=C:\\OS2\r\n");
