@@ -156,34 +156,45 @@ int fail(const Context &c, const std::string &message) {
   return kFailed;
 }
 
-// Runs the rewrite on a copy first, to learn what it would do: a file it
-// would leave as it is is not touched at all, and --dry-run stops there.
-// A file that cannot be read is not copied, so the store says so itself.
-int change(const Context &c, const Rewrite &rewrite) {
+// What a rewrite makes of these bytes, tried on a copy in a scratch folder;
+// no value when it cannot be tried or fails.
+std::optional<std::string> tryOnCopy(const std::string &bytes, const Rewrite &rewrite) {
   ScratchDir scratch;
-  if (scratch.path().empty()) return fail(c, "no temporary folder to try the change in");
+  if (scratch.path().empty()) return std::nullopt;
   std::string copy = (scratch.path() / "file").string();
-  std::optional<std::string> before = ReadFileBytes(c.file);
-  if (before) {
+  {
     std::ofstream out(copy, std::ios::binary);
-    out << *before;
-    if (!out.flush()) return fail(c, "no room to try the change in " + scratch.path().string());
+    out << bytes;
+    if (!out.flush()) return std::nullopt;
   }
-  std::string message = rewrite(copy, (scratch.path() / "tmp").string());
-  if (!message.empty()) return fail(c, message);
-  std::optional<std::string> after = ReadFileBytes(copy);
-  if (!after) return fail(c, "the change could not be tried");
-  bool changed = !before || *after != *before;
+  if (!rewrite(copy, (scratch.path() / "tmp").string()).empty()) return std::nullopt;
+  return ReadFileBytes(copy);
+}
 
-  std::string diff;
-  if (c.s.dryRun) {
-    auto show = [&c](std::string_view line) { return DecodeToUtf8(c.cp, line); };
-    diff = UnifiedDiff(*before, *after, c.file, c.file, show);
-  } else if (changed) {
-    message = rewrite(c.file, c.tmp);
-    if (!message.empty()) return fail(c, message);
+// A rewrite that would change nothing leaves the file untouched (the store
+// sees to that); what changed is told by the bytes before and after. Only
+// --dry-run runs the rewrite on a copy, to show the change without making it.
+// A file that cannot be read is not copied, so the store says so itself.
+// A file that cannot be written (read-only) still says "unchanged" when
+// the change is already there, so that a second run of a script passes.
+int change(const Context &c, const Rewrite &rewrite) {
+  std::optional<std::string> before = ReadFileBytes(c.file);
+  if (!c.s.dryRun) {
+    std::string message = rewrite(c.file, c.tmp);
+    if (message.empty()) {
+      report(c, ReadFileBytes(c.file) != before, "");
+      return kOk;
+    }
+    std::optional<std::string> tried = before ? tryOnCopy(*before, rewrite) : std::nullopt;
+    if (!tried || *tried != *before) return fail(c, message);
+    report(c, false, "");
+    return kOk;
   }
-  report(c, changed, diff);
+  if (!before) return fail(c, "Error opening file for reading.");  // the store's words for it
+  std::optional<std::string> after = tryOnCopy(*before, rewrite);
+  if (!after) return fail(c, "the change could not be tried");
+  auto show = [&c](std::string_view line) { return DecodeToUtf8(c.cp, line); };
+  report(c, *after != *before, UnifiedDiff(*before, *after, c.file, c.file, show));
   return kOk;
 }
 

@@ -107,6 +107,9 @@ BOOL PrfWriteProfileString(HINI hini, std::string_view app, std::string_view key
   // A line break would start another key or section of its own.
   for (std::string_view s : {app, key, value})
     if (s.find_first_of(std::string_view("\r\n\x1a\0", 4)) != std::string_view::npos) return FALSE;
+  // A value already there is not written again: a Save rewrites no profile.
+  const char *now = p->ini.GetValue(std::string(app).c_str(), std::string(key).c_str(), nullptr);
+  if (now && std::string_view(now) == value) return TRUE;
   if (p->ini.SetValue(std::string(app).c_str(), std::string(key).c_str(), std::string(value).c_str()) < 0)
     return FALSE;
   return save(*p) ? TRUE : FALSE;

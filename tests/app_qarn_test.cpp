@@ -370,6 +370,20 @@ TEST_F(QarnTest, ProfileRefusesLineBreaks) {
   EXPECT_EQ(Read("QARN.INI"), before);
 }
 
+// A value the profile already holds is not written again, so a Save with
+// the same file names leaves QARN.INI as it is.
+TEST_F(QarnTest, ProfileIsNotRewrittenForTheSameValue) {
+  Write("QARN.INI", "[QARN]\nCONFIG.SYS=A\n");
+  std::filesystem::last_write_time(Path("QARN.INI"), std::filesystem::file_time_type{});
+  HINI hini = PrfOpenProfile(0, pszIniFile);
+  ASSERT_NE(hini, 0u);
+  EXPECT_TRUE(PrfWriteProfileString(hini, pszShortAppName, "CONFIG.SYS", "A"));
+  EXPECT_EQ(std::filesystem::last_write_time(Path("QARN.INI")), std::filesystem::file_time_type{});
+  EXPECT_TRUE(PrfWriteProfileString(hini, pszShortAppName, "CONFIG.SYS", "B"));
+  PrfCloseProfile(hini);
+  EXPECT_EQ(Read("QARN.INI"), "[QARN]\nCONFIG.SYS=B\n");
+}
+
 // ---- Helpers.
 
 TEST(Helpers, StripEndBlanks) {
