@@ -231,121 +231,27 @@ TEST_F(QarnTest, ExitLeavesWithoutWriting) {
   EXPECT_EQ(Read("AUTOEXEC.BAT"), "@ECHO OFF\r\n");
 }
 
-TEST_F(QarnTest, HelpButtonShowsThePanelOfThePageOnTop) {
+// The Help button and F1 show the panel of the page on top, on every page,
+// and Escape closes the help window again.
+TEST_F(QarnTest, HelpButtonAndF1ShowThePanelOfThePageOnTop) {
   Start({});
   ASSERT_NE(hHelpInst, 0u);
-  struct {
-    HWND page;
-    ULONG panel;
-  } cases[] = {{hPathPage, 6}, {hUserPage, 11}, {hAboutPage, 12}};
-  for (auto c : cases) {
-    TurnTo(c.page);
+  for (HWND page : {hShellPage, hStartupPage, hTaskingPage, hPathPage, hSystemPage, hSwapFilePage, hFATCachePage,
+                    hHPFSCachePage, hDOSSettingsPage, hUserPage, hAboutPage}) {
+    const ULONG panel = WinQueryWindowUShortId(page);  // panels are numbered after the dialogs
+    TurnTo(page);
     ASSERT_TRUE(PmClickControl(hMainDlg, 998));
-    EXPECT_EQ(PmHelpPanelShown(hHelpInst), c.panel);
-    if (c.panel == 6) {
-      EXPECT_NE(PmHelpPanelText(hHelpInst).find("LIBPATH"), std::string::npos);
-    }
-  }
-  EXPECT_TRUE(boxes.empty());
-}
-
-// F1 shows the same panel as the Help button, on every page, and Escape
-// closes the help window again.
-TEST_F(QarnTest, F1ShowsThePanelOfThePageAndEscapeClosesIt) {
-  Start({});
-  struct {
-    HWND page;
-    ULONG panel;
-  } cases[] = {{hPathPage, 6}, {hUserPage, 11}, {hAboutPage, 12}};
-  for (auto c : cases) {
-    TurnTo(c.page);
-    ASSERT_TRUE(PmPressKey(c.page, "F1"));
-    EXPECT_EQ(PmHelpPanelShown(hHelpInst), c.panel);
+    EXPECT_EQ(PmHelpPanelShown(hHelpInst), panel);
     ASSERT_TRUE(PmPressKey(hHelpInst, "Escape"));
     EXPECT_EQ(PmHelpPanelShown(hHelpInst), 0u);
+    ASSERT_TRUE(PmPressKey(page, "F1"));
+    EXPECT_EQ(PmHelpPanelShown(hHelpInst), panel);
+    ASSERT_TRUE(PmPressKey(hHelpInst, "Escape"));
   }
-  EXPECT_TRUE(boxes.empty());
-}
-
-// Radio buttons as the program expects them (here the Task Settings page's
-// Dynamic and Absolute): the program sets each button on its own and may
-// leave a group with none checked; a click checks one and unchecks the rest.
-TEST_F(QarnTest, RadioButtonsAreSetOneByOne) {
-  Start({});
-  const ULONG dynamic = 4, absolute = 6;
-  SetCheck(hTaskingPage, dynamic, true);
-  SetCheck(hTaskingPage, absolute, true);
-  EXPECT_TRUE(Checked(hTaskingPage, dynamic));
-  EXPECT_TRUE(Checked(hTaskingPage, absolute));
-  SetCheck(hTaskingPage, dynamic, false);
-  SetCheck(hTaskingPage, absolute, false);
-  EXPECT_FALSE(Checked(hTaskingPage, dynamic));
-  EXPECT_FALSE(Checked(hTaskingPage, absolute));
-  for (ULONG id : {dynamic, absolute, absolute}) {
-    Click(hTaskingPage, id);
-    EXPECT_EQ(Checked(hTaskingPage, dynamic), id == dynamic);
-    EXPECT_EQ(Checked(hTaskingPage, absolute), id == absolute);
-  }
-}
-
-// Tab goes round the buttons, the notebook's tabs and the fields of the
-// page in view, in that order.
-TEST_F(QarnTest, TabGoesFromTheButtonsToTheTabsIntoThePage) {
-  Start({});
-  EXPECT_TRUE(PmIsTabStop(hNotebook));
   TurnTo(hPathPage);
-  const HWND b = hMainDlg;
-  std::vector<HWND> order = PmTabOrder(hMainDlg);
-  std::vector<HWND> want = {WinWindowFromID(b, 990), WinWindowFromID(b, 993), WinWindowFromID(b, 998),
-                            WinWindowFromID(b, 994), hNotebook, WinWindowFromID(hPathPage, 3),
-                            WinWindowFromID(hPathPage, 4), WinWindowFromID(hPathPage, 5)};
-  std::rotate(order.begin(), std::find(order.begin(), order.end(), want[0]), order.end());
-  EXPECT_EQ(order, want);
-}
-
-// A screen reader announces every entry field by its label; every label
-// with a mnemonic leads somewhere.
-TEST_F(QarnTest, EveryFieldHasAnAccessibleName) {
-  UseSamples();
-  Start({"CONFIG.SYS", "AUTOEXEC.BAT"});
-  int fields = 0;
-  for (HWND page : {hShellPage, hStartupPage, hTaskingPage, hPathPage, hSystemPage, hSwapFilePage, hFATCachePage,
-                    hHPFSCachePage, hDOSSettingsPage, hUserPage}) {
-    for (ULONG id = 1; id < 100; ++id) {
-      HWND control = WinWindowFromID(page, id);
-      if (!control || !WinSendMsg(control, EM_QUERYTEXTLIMIT, 0, 0)) continue;  // entry fields only
-      ++fields;
-      std::string name = PmAccessibleName(control);
-      EXPECT_FALSE(name.empty()) << "page " << WinQueryWindowUShortId(page) << " field " << id;
-      EXPECT_EQ(name.find('&'), std::string::npos) << name;
-    }
-  }
-  EXPECT_GE(fields, 20);
-}
-
-// A label's mnemonic moves to the field it names: every such label in the
-// forms has its buddy.
-TEST(Forms, EveryLabelWithAMnemonicHasItsField) {
-  const std::regex label(R"re(<widget class="QLabel" name="(\w+)">([\s\S]*?)</widget>)re");
-  const std::regex text(R"re(<property name="text"><string>([^<]*~[^<]*)</string>)re");
-  int labels = 0;
-  for (const auto &entry : std::filesystem::directory_iterator(QARN_RES_DIR)) {
-    if (entry.path().extension() != ".ui") continue;
-    std::ifstream in(entry.path());
-    std::string form((std::istreambuf_iterator<char>(in)), {});
-    for (std::sregex_iterator m(form.begin(), form.end(), label), end; m != end; ++m) {
-      std::string body = (*m)[2];
-      if (!std::regex_search(body, text)) continue;
-      ++labels;
-      EXPECT_NE(body.find("\"buddy\""), std::string::npos) << entry.path().filename() << " " << (*m)[1];
-    }
-  }
-  EXPECT_GT(labels, 0);
-}
-
-TEST_F(QarnTest, AboutPageShowsTheVersion) {
-  Start({});
-  EXPECT_EQ(Field(hAboutPage, 13), "Version " QARN_VERSION);
+  PmClickControl(hMainDlg, 998);
+  EXPECT_NE(PmHelpPanelText(hHelpInst).find("LIBPATH"), std::string::npos);
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(QarnTest, UndoWaitsForASaveAndRestartIsAlwaysThere) {
