@@ -18,13 +18,13 @@ SaveStep HistoryBefore(const std::string &configFile, const std::string &aeFile)
   return step;
 }
 
-void HistoryAfter(SaveStep step) {
+void HistoryAfter(SaveStep &step) {
   bool changed = false;
   for (FileChange &f : step.files) {
     f.after = ReadFileBytes(f.file);
     changed |= f.after != f.before;
   }
-  if (changed) g_steps.push_back(std::move(step));
+  if (changed) g_steps.push_back(step);
 }
 
 bool HistoryEmpty() { return g_steps.empty(); }

@@ -21,9 +21,9 @@ struct SaveStep {
 
 // Takes both files as they are now, before a Save.
 SaveStep HistoryBefore(const std::string &configFile, const std::string &aeFile);
-// Adds the step with both files as the Save left them; a Save that changed
-// nothing adds no step.
-void HistoryAfter(SaveStep step);
+// Fills in both files as the Save left them and adds the step; a Save that
+// changed nothing adds no step.
+void HistoryAfter(SaveStep &step);
 
 bool HistoryEmpty();
 std::vector<SaveStep> &History();

@@ -49,6 +49,19 @@ MRESULT MainUndoAll(HWND, ULONG, MPARAM, MPARAM);
 MRESULT MainRestart(HWND, ULONG, MPARAM, MPARAM);
 void enableUndo(HWND hWnd);
 
+// A profile value whole, however long.
+std::string profileValue(HINI hini, std::string_view app, std::string_view key, std::string_view defaultValue) {
+  std::string value(256, '\0');
+  for (;;) {
+    ULONG n = PrfQueryProfileString(hini, app, key, defaultValue, value.data(), static_cast<ULONG>(value.size()));
+    if (n < value.size()) {
+      value.resize(n ? n - 1 : 0);
+      return value;
+    }
+    value.resize(value.size() * 2);
+  }
+}
+
 const MSGMAP messages[] = {
     {WM_INITDLG, WMInitDlg},
     {WM_COMMAND, WMCommand},
@@ -156,17 +169,8 @@ std::string UsageText() {
 
 void LocateFiles(const Options &options) {
   HINI hini = PrfOpenProfile(hab, pszIniFile);
-  // A profile value whole, however long.
   auto profile = [hini](std::string_view app, std::string_view key, std::string_view defaultValue) {
-    std::string value(256, '\0');
-    for (;;) {
-      ULONG n = PrfQueryProfileString(hini, app, key, defaultValue, value.data(), static_cast<ULONG>(value.size()));
-      if (n < value.size()) {
-        value.resize(n ? n - 1 : 0);
-        return value;
-      }
-      value.resize(value.size() * 2);
-    }
+    return profileValue(hini, app, key, defaultValue);
   };
   std::optional<std::string> config, autoexec;
   if (options.files.size() > 0) config = options.files[0];
@@ -305,7 +309,6 @@ MRESULT MainSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
   for (HWND *page : kSaveOrder) WinSendMsg(*page, WM_COMMAND, MPFROMSHORT(990), 0);
   HistoryAfter(step);
   WinSendMsg(hUserPage, WM_COMMAND, MPFROMSHORT(7), 0);
-  for (FileChange &f : step.files) f.after = ReadFileBytes(f.file);
   ShowSaveStatus(hWnd, step);
   enableUndo(hWnd);
   return 0;
@@ -388,9 +391,9 @@ MRESULT MainUndoAll(HWND hWnd, ULONG, MPARAM, MPARAM) {
 // machine's own unless the user set it so.
 std::string restartCommand() {
   if (const char *env = std::getenv("QARN_RESTART_COMMAND"); env && *env) return env;
-  char value[1024] = "";
+  std::string value;
   if (HINI hini = PrfOpenProfile(hab, pszIniFile)) {
-    PrfQueryProfileString(hini, pszShortAppName, "RESTART", "", value, sizeof value);
+    value = profileValue(hini, pszShortAppName, "RESTART", "");
     PrfCloseProfile(hini);
   }
   return value;

@@ -200,10 +200,11 @@ TEST_F(RestartTest, RunsTheCommandFromTheEnvironmentOrTheProfileWhenTheUserAgree
 
   unsetenv("QARN_RESTART_COMMAND");
   std::filesystem::remove(Path("ran.txt"));
-  Write("QARN.INI", "[QARN]\nRESTART=" + Path("restart.sh").string() + " from-profile\n");
+  const std::string longWord(1500, 'w');  // a profile value is read whole
+  Write("QARN.INI", "[QARN]\nRESTART=" + Path("restart.sh").string() + " from-profile " + longWord + "\n");
   Press(994);
   ASSERT_TRUE(Ran());
-  EXPECT_EQ(Read("ran.txt"), "from-profile\n");
+  EXPECT_EQ(Read("ran.txt"), "from-profile\n" + longWord + "\n");
 }
 
 }  // namespace
