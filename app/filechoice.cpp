@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "pm/hostpath.h"
+#include "host/hostpath.h"
 #include "store/qarnfunc.h"
 
 namespace {

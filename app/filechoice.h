@@ -23,7 +23,7 @@ struct FileChoice {
 };
 
 // Decides the two files and the code page asked for, and sets the drive
-// map (pm/hostpath.h): the profile's [DRIVES], the command line's drives
+// map (host/hostpath.h): the profile's [DRIVES], the command line's drives
 // over them, and the boot drive of a CONFIG.SYS named by its host path.
 // `drives` are the command line's X:=FOLDER pairs in the order given.
 FileChoice ChooseFiles(const std::optional<std::string> &configFile, const std::optional<std::string> &aeFile,

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/globals.h"
-#include "pm/hostpath.h"
+#include "host/hostpath.h"
 
 void CenterWindow(HWND hDlg) {
   RECTL rc{};

@@ -30,7 +30,7 @@
 #include "pages/system.h"
 #include "pages/tasking.h"
 #include "pages/user.h"
-#include "pm/hostpath.h"
+#include "host/hostpath.h"
 #include "store/qarnfunc.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/globals.h"
-#include "pm/hostpath.h"
+#include "host/hostpath.h"
 #include "store/qarnfunc.h"
 
 namespace {

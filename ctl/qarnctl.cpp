@@ -24,7 +24,7 @@
 #include "app/filechoice.h"
 #include "ctl/diff.h"
 #include "ctl/json.h"
-#include "pm/hostpath.h"
+#include "host/hostpath.h"
 #include "store/codepage.h"
 #include "store/qarnfunc.h"
 

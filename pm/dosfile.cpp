@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "pm/hostpath.h"
+#include "host/hostpath.h"
 #include "pm/pm.h"
 
 APIRET DosQueryPathInfo(std::string_view pszPathName, ULONG ulInfoLevel, void *pInfoBuf, ULONG cbInfoBuf) {

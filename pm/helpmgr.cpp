@@ -16,7 +16,7 @@
 #include <map>
 #include <memory>
 
-#include "pm/hostpath.h"
+#include "host/hostpath.h"
 #include "pm/internal.h"
 #include "res/helptable.h"
 

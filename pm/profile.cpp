@@ -14,7 +14,7 @@
 #include <memory>
 #include <sstream>
 
-#include "pm/hostpath.h"
+#include "host/hostpath.h"
 #include "pm/internal.h"
 
 namespace fs = std::filesystem;

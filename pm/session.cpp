@@ -12,7 +12,7 @@
 #include <system_error>
 #include <strings.h>
 
-#include "pm/hostpath.h"
+#include "host/hostpath.h"
 #include "pm/internal.h"
 
 namespace {

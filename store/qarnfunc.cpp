@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "pm/hostpath.h"
+#include "host/hostpath.h"
 
 namespace fs = std::filesystem;
 

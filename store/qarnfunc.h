@@ -4,7 +4,7 @@
 //
 // Files are handled as text: carriage returns are dropped on reading, the
 // first Ctrl-Z ends the text, and every line end is written as CR LF.
-// Paths may be OS/2 or host names (see pm/hostpath.h).
+// Paths may be OS/2 or host names (see host/hostpath.h).
 #pragma once
 
 #include <functional>

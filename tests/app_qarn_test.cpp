@@ -9,7 +9,7 @@
 
 #include "app/help.h"
 #include "app/pmfuncs.h"
-#include "pm/hostpath.h"
+#include "host/hostpath.h"
 #include "qarn_fixture.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "pm/hostpath.h"
+#include "host/hostpath.h"
 
 namespace fs = std::filesystem;
 

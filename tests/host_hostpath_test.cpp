@@ -1,5 +1,5 @@
 // OS/2 names resolved against a real folder tree.
-#include "pm/hostpath.h"
+#include "host/hostpath.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

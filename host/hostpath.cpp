@@ -1,5 +1,5 @@
 // OS/2 file names on a Linux host.
-#include "pm/hostpath.h"
+#include "host/hostpath.h"
 
 #include <algorithm>
 #include <cctype>
