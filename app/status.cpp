@@ -19,7 +19,9 @@ std::string describe(const char *label, const char *file) {
   std::filesystem::path shown = std::filesystem::absolute(*host, ec);
   text += (ec ? *host : shown).string();
   if (!std::filesystem::exists(*host, ec)) return text + " (missing)";
-  if (!ReadFileBytes(file)) return text + " (cannot be read)";
+  std::string problem = ReadProblem(file);
+  if (problem.find("64 MB") != std::string::npos) return text + " (larger than 64 MB: not read)";
+  if (!problem.empty()) return text + " (cannot be read)";
   return text;
 }
 

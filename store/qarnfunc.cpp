@@ -7,11 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <cstdlib>
 #include <filesystem>
-#include <system_error>
+#include <memory>
 
 #include "host/hostpath.h"
+#include "host/safefile.h"
 
 namespace fs = std::filesystem;
 
@@ -22,7 +23,6 @@ constexpr std::size_t kKeywordMax = 31;  // the keyword buffer holds 32 with its
 constexpr const char* kOpenFileRead = "Error opening file for reading.";
 constexpr const char* kOpenTmpWrite = "Error opening temp file for writing.";
 constexpr const char* kWriteTmp = "Error during write of Temp file.";
-constexpr const char* kOpenTmpRead = "Error Opening temp file for reading.";
 // Our own last line of defence: a line break or Ctrl-Z in a statement would
 // add lines to the file or end its text early.
 constexpr const char* kBadText = "The new entry holds a line break, Ctrl-Z or NUL character; nothing was written.";
@@ -38,27 +38,6 @@ constexpr Messages kDeleteMessages{kWriteTmp, "Error deleting entry from file.",
 constexpr Messages kWriteMessages{"Error writing new entry to temp file.", "Error opening file for writing.",
                                   "Error writing entry to file."};
 constexpr Messages kInsertMessages{kWriteTmp, "Error opening file for writing.", "Error writing entry to file."};
-
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  // Close now and say whether the kernel accepted it: some file systems
-  // only report a failed write here.
-  bool Close() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd < 0 || ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 // The new text of a rewrite; `entryAt` is where an appended statement line
 // begins (for the message when writing it fails), npos when there is none.
@@ -102,19 +81,21 @@ struct NewText {
   const char* runEnd_ = nullptr;
 };
 
+// One start-up file while a call (or a batch of calls) works on it.
+struct Entry {
+  std::string file;            // as named
+  std::string tmp;             // of the last rewrite
+  safefile::File f;            // opened, read and, for a rewrite, locked
+  std::string after;           // the text the calls made
+  const Messages* m = nullptr; // of the last rewrite, for failures when writing
+};
+
 // A file as the store sees it: the text up to the first Ctrl-Z, and the
 // Ctrl-Z with everything behind it, which a rewrite puts back unchanged
-// after the text. Both are views into the bytes read, so a large file is
-// held once.
+// after the text. Both are views into the bytes read.
 struct Source {
-  Source() = default;
-  Source(const Source&) = delete;
-  Source& operator=(const Source&) = delete;
-
-  fs::path host;
-  std::optional<std::string> bytes;  // the file as it stood, when it could be read
-  std::string stripped;              // the text without its carriage returns, when some stand alone
-  std::string_view text;             // carriage returns stand only before line ends
+  Entry* entry = nullptr;
+  std::string_view text;
   std::string_view tail;
 };
 
@@ -147,59 +128,15 @@ bool WriteAll(int fd, std::string_view data, std::size_t& done) {
   return true;
 }
 
-// Up to `limit` bytes of an open file, `expect` of them foreseen; no value
-// on a read error.
-std::optional<std::string> ReadAll(int fd, std::size_t limit, std::size_t expect = 0) {
-  std::string data;
-  data.reserve(std::min(limit, expect + 1));
-  char buf[65536];
-  while (data.size() < limit) {
-    ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - data.size()));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) break;
-    data.append(buf, static_cast<std::size_t>(n));
+constexpr const char* kTooLarge = "The file is larger than 64 MB, more than a start-up file can be; it was not read.";
+constexpr const char* kBusy = "Another program kept the file locked; nothing was written.";
+
+std::string OpenMessage(safefile::OpenError e) {
+  switch (e) {
+    case safefile::OpenError::TooLarge: return kTooLarge;
+    case safefile::OpenError::Busy: return kBusy;
+    default: return kOpenFileRead;
   }
-  return data;
-}
-
-// The bytes of an ordinary file. Directories, devices and pipes count as
-// files that cannot be opened (a pipe would block forever).
-std::optional<std::string> ReadRegular(const fs::path& path) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) return std::nullopt;
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return ReadAll(fd.get(), std::string::npos, static_cast<std::size_t>(st.st_size));
-}
-
-// Whether every carriage return stands right before a line feed.
-bool OnlyCrLf(std::string_view s) {
-  for (std::size_t at = s.find('\r'); at != std::string_view::npos; at = s.find('\r', at + 2))
-    if (at + 1 == s.size() || s[at + 1] != '\n') return false;
-  return true;
-}
-
-// Reads `file` as text: carriage returns dropped, the first Ctrl-Z ending
-// it. Usually the only carriage returns are those of CR LF line ends; the
-// lines then are views into the bytes read, and ForEachLine drops the CR.
-bool LoadSource(std::string_view file, Source& s) {
-  auto host = HostPath(file);
-  if (!host) return false;
-  s.host = *host;
-  s.bytes = ReadRegular(s.host);
-  if (!s.bytes) return false;
-  std::string_view all(*s.bytes);
-  std::size_t end = all.find('\x1a');
-  s.text = all.substr(0, end);
-  s.tail = end == std::string_view::npos ? std::string_view() : all.substr(end);
-  if (!OnlyCrLf(s.text)) {
-    s.stripped.reserve(s.text.size());
-    for (char c : s.text)
-      if (c != '\r') s.stripped += c;
-    s.text = s.stripped;
-  }
-  return true;
 }
 
 // Calls f(line, hasEnd) with each line of a Source's text, without its line
@@ -217,9 +154,127 @@ void ForEachLine(std::string_view text, F&& f) {
   }
 }
 
-std::optional<std::string> Lookup(std::string_view file, std::string_view token, char separator) {
+// The batch that is open, if any.
+StoreBatch::Impl* g_batch = nullptr;
+
+}  // namespace
+
+struct StoreBatch::Impl {
+  std::vector<std::unique_ptr<Entry>> entries;
+
+  Entry* Find(const fs::path& host) {
+    char* real = ::realpath(host.c_str(), nullptr);
+    if (!real) return nullptr;
+    std::string key(real);
+    std::free(real);
+    for (auto& e : entries)
+      if (e->f.real == key) return e.get();
+    return nullptr;
+  }
+};
+
+namespace {
+
+// Opens `file` for one call: from the batch when one is open (read and
+// locked at its first use), else from the disk, locked when the call
+// rewrites it. `held` keeps a file of a single call until the call ends.
+// "" or the message for a file that cannot be read.
+std::string LoadSource(std::string_view file, bool forWrite, Source& s, std::unique_ptr<Entry>& held) {
+  auto host = HostPath(file);
+  if (!host) return kOpenFileRead;
+  Entry* e = g_batch ? g_batch->Find(*host) : nullptr;
+  if (!e) {
+    safefile::OpenError error;
+    auto f = safefile::Open(*host, forWrite || g_batch, error);
+    if (!f) return OpenMessage(error);
+    auto owned = std::make_unique<Entry>();
+    owned->file = std::string(file);
+    owned->f = std::move(*f);
+    owned->after = owned->f.bytes;
+    e = owned.get();
+    if (g_batch)
+      g_batch->entries.push_back(std::move(owned));
+    else
+      held = std::move(owned);
+  }
+  s.entry = e;
+  std::string_view all(e->after);
+  std::size_t end = all.find('\x1a');
+  s.text = all.substr(0, end);
+  s.tail = end == std::string_view::npos ? std::string_view() : all.substr(end);
+  return {};
+}
+
+// A file for one call, and the message when it cannot be read.
+struct Loaded {
+  Loaded(std::string_view file, bool forWrite) : failed(LoadSource(file, forWrite, src, held)) {}
   Source src;
-  if (!LoadSource(file, src)) return std::nullopt;
+  std::unique_ptr<Entry> held;
+  std::string failed;
+};
+
+// Writes the new text to tmp, never into anything but a regular file of
+// our own. The copy is no more open to group and others than the file.
+std::string WriteTmp(const std::string& tmp, mode_t fileMode, std::string_view text, std::size_t entryAt,
+                     const Messages& m) {
+  auto host = HostPath(tmp);
+  if (!host) return kOpenTmpWrite;
+  auto fd = safefile::OpenSide(*host, fileMode);
+  if (!fd) return kOpenTmpWrite;
+  // Overwritten and then cut to length rather than emptied first: ext4
+  // flushes a file emptied and written again when it is closed, and the
+  // next rewrite would wait for that flush.
+  std::size_t done = 0;
+  bool ok = WriteAll(fd->get(), text, done);
+  ok = ::ftruncate(fd->get(), static_cast<off_t>(done)) == 0 && ok;
+  if (ok && !fd->Close()) {
+    ok = false;
+    done = text.empty() ? 0 : text.size() - 1;  // blame the last step
+  }
+  if (ok) return {};
+  return done >= entryAt ? m.newEntryToTmp : kWriteTmp;
+}
+
+// Puts the new text into the file; "" or the message of the step that
+// failed. A file that already holds the new text is left as it is.
+std::string WriteFile(Entry& e, const Messages& m) {
+  if (!safefile::Writable(e.f)) return m.openFileWrite;
+  if (e.after == e.f.bytes) return {};
+  if (safefile::Replace(e.f, e.after) != safefile::Written::Done) return m.writeFile;
+  return {};
+}
+
+// The end of every rewrite: in a batch the text is kept for Commit (the
+// file must be writable by then already); else tmp and the file are
+// written now.
+std::string Rewrite(const Source& src, std::string_view tmp, NewText nt, const Messages& m) {
+  if (!HostPath(tmp)) return kOpenTmpWrite;
+  nt.Put(src.tail);
+  Entry& e = *src.entry;
+  if (g_batch) {
+    if (!safefile::Writable(e.f)) return m.openFileWrite;
+    e.after = std::move(nt.text);
+    e.tmp = std::string(tmp);
+    e.m = &m;
+    return {};
+  }
+  std::string failed = WriteTmp(std::string(tmp), e.f.st.st_mode, nt.text, nt.entryAt, m);
+  if (!failed.empty()) return failed;
+  e.after = std::move(nt.text);
+  return WriteFile(e, m);
+}
+
+// Room for the new text: about the old file's size.
+NewText NewTextFor(const Source& src, std::size_t extra = 0) {
+  NewText nt;
+  nt.text.reserve(src.text.size() + src.tail.size() + extra + 4);
+  return nt;
+}
+
+std::optional<std::string> Lookup(std::string_view file, std::string_view token, char separator) {
+  Loaded l(file, false);
+  if (!l.failed.empty()) return std::nullopt;
+  const Source& src = l.src;
   std::string keyword = Keyword(token);
   std::string value;
   ForEachLine(src.text, [&](std::string_view line, bool) {
@@ -230,169 +285,6 @@ std::optional<std::string> Lookup(std::string_view file, std::string_view token,
     return false;
   });
   return value;
-}
-
-
-// Writes the new text to tmp. A symbolic link planted at tmp is refused
-// rather than followed, so the rewrite cannot be turned onto another file.
-// The copy is no more open to group and others than the file itself.
-std::string WriteTmp(const fs::path& tmp, mode_t fileMode, const NewText& nt, const Messages& m) {
-  // The old copy is overwritten and then cut to length rather than emptied
-  // first: ext4 flushes a file emptied and written again when it is closed,
-  // and the next rewrite would wait for that flush. What the copy holds is
-  // checked when it is read back. A pipe planted at tmp is refused rather
-  // than waited on.
-  Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
-  if (fd.get() < 0) return kOpenTmpWrite;
-  if (::fchmod(fd.get(), (fileMode & 0066) | 0600) != 0) return kOpenTmpWrite;
-  std::size_t done = 0;
-  bool ok = WriteAll(fd.get(), nt.text, done);
-  if (::ftruncate(fd.get(), static_cast<off_t>(done)) != 0) {
-    // A device (/dev/null) cannot be cut; reading back tells.
-  }
-  if (ok && !fd.Close()) {
-    ok = false;
-    done = nt.text.empty() ? 0 : nt.text.size() - 1;  // blame the last step
-  }
-  if (ok) return {};
-  return done >= nt.entryAt ? m.newEntryToTmp : kWriteTmp;
-}
-
-// Reads tmp back. What comes back must be what was written: a tmp that
-// swallows writes (/dev/null) must never empty the file.
-bool TmpHolds(const fs::path& tmp, std::string_view expected) {
-  Fd fd(::open(tmp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) return false;
-  char buf[65536];
-  std::size_t at = 0;
-  for (;;) {
-    ssize_t n = ::read(fd.get(), buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return at == expected.size();
-    auto got = static_cast<std::size_t>(n);
-    if (got > expected.size() - at || std::memcmp(buf, expected.data() + at, got) != 0) return false;
-    at += got;
-  }
-}
-
-bool Writable(const fs::path& path, const struct stat& st) {
-  // root may write a file without write bits; the user marked it read-only
-  // on purpose, so the mode decides.
-  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
-  return ::access(path.c_str(), W_OK) == 0;  // also refuses a read-only file system
-}
-
-enum class Outcome { Done, WriteFailed, NotPossible };
-
-// Writes `data` to a new file beside `target` and renames it over the
-// target, so that a crash leaves either the old or the new text whole.
-Outcome ReplaceBySibling(const fs::path& target, const struct stat& st, const std::string& data) {
-  fs::path dir = target.parent_path();
-  if (dir.empty()) dir = ".";
-  std::string name = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-  Fd fd(::mkstemp(name.data()));
-  if (fd.get() < 0) return Outcome::NotPossible;
-
-  std::size_t done = 0;
-  if (!WriteAll(fd.get(), data, done) || ::fsync(fd.get()) != 0) {
-    ::unlink(name.c_str());
-    return Outcome::WriteFailed;
-  }
-  // Only root may give a file away. A file that would change hands is
-  // rewritten in place instead, so it keeps its owner.
-  if (::fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
-    struct stat mine {};
-    if (::fstat(fd.get(), &mine) != 0 || mine.st_uid != st.st_uid || mine.st_gid != st.st_gid) {
-      ::unlink(name.c_str());
-      return Outcome::NotPossible;
-    }
-  }
-  if (::fchmod(fd.get(), st.st_mode & 07777) != 0) {
-    ::unlink(name.c_str());
-    return Outcome::NotPossible;
-  }
-  if (!fd.Close()) {
-    ::unlink(name.c_str());
-    return Outcome::WriteFailed;
-  }
-  if (::rename(name.c_str(), target.c_str()) != 0) {
-    // EXDEV, EBUSY: the file is a mount point of its own (bind mount).
-    ::unlink(name.c_str());
-    return Outcome::NotPossible;
-  }
-  Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dirFd.get() >= 0) ::fsync(dirFd.get());  // make the rename itself durable; best effort
-  return Outcome::Done;
-}
-
-// Overwrites the file where it stands. The space for the new text is
-// reserved before the old text is touched, so a full disk fails here with
-// the file still whole.
-std::string RewriteInPlace(const fs::path& target, const struct stat& st, const std::string& data, const Messages& m) {
-  Fd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
-  if (fd.get() < 0) return m.openFileWrite;
-  auto oldSize = static_cast<off_t>(st.st_size);
-  auto newSize = static_cast<off_t>(data.size());
-  if (newSize > 0) {
-    int rc = ::posix_fallocate(fd.get(), 0, newSize);
-    if (rc != 0) {
-      if (::ftruncate(fd.get(), oldSize) != 0) {
-        // Nothing more to try: the old text itself was not touched.
-      }
-      return m.writeFile;
-    }
-  }
-  std::size_t done = 0;
-  if (!WriteAll(fd.get(), data, done) || (newSize < oldSize && ::ftruncate(fd.get(), newSize) != 0) ||
-      ::fsync(fd.get()) != 0 || !fd.Close())
-    return m.writeFile;
-  return {};
-}
-
-// Puts the new text into `file` and gives the message of the step that
-// failed, or "".
-// A file that already holds the new text is left as it is.
-std::string CopyBack(const fs::path& file, const std::string& data, bool unchanged, const Messages& m) {
-  // A symbolic link stays a link: its target gets the new text.
-  fs::path target = file;
-  std::error_code ec;
-  if (fs::is_symlink(fs::symlink_status(file, ec))) {
-    target = fs::canonical(file, ec);
-    if (ec) return m.openFileWrite;
-  }
-  struct stat st {};
-  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !Writable(target, st)) return m.openFileWrite;
-  if (unchanged) return {};
-
-  // A file with further hard links is rewritten in place, so that every
-  // name keeps seeing the same text.
-  if (st.st_nlink == 1) {
-    Outcome outcome = ReplaceBySibling(target, st, data);
-    if (outcome == Outcome::Done) return {};
-    if (outcome == Outcome::WriteFailed) return m.writeFile;
-  }
-
-  return RewriteInPlace(target, st, data, m);
-}
-
-std::string Rewrite(const Source& src, std::string_view tmp, NewText nt, const Messages& m) {
-  auto tmpHost = HostPath(tmp);
-  if (!tmpHost) return kOpenTmpWrite;
-  nt.Put(src.tail);
-  struct stat st {};
-  mode_t fileMode = ::stat(src.host.c_str(), &st) == 0 ? st.st_mode : 0600;
-  std::string failed = WriteTmp(*tmpHost, fileMode, nt, m);
-  if (!failed.empty()) return failed;
-  if (!TmpHolds(*tmpHost, nt.text)) return kOpenTmpRead;
-  return CopyBack(src.host, nt.text, src.bytes && *src.bytes == nt.text, m);
-}
-
-// Room for the new text: about the old file's size.
-NewText NewTextFor(const Source& src, std::size_t extra = 0) {
-  NewText nt;
-  nt.text.reserve(src.text.size() + src.tail.size() + extra + 4);
-  return nt;
 }
 
 }  // namespace
@@ -407,8 +299,9 @@ std::optional<std::string> ReadAEEntry(std::string_view file, std::string_view t
 
 std::string DeleteEntry(std::string_view file, std::string_view tmp, std::string_view token) {
   if (!CleanText(token)) return kBadText;
-  Source src;
-  if (!LoadSource(file, src)) return kOpenFileRead;
+  Loaded l(file, true);
+  if (!l.failed.empty()) return l.failed;
+  Source& src = l.src;
   std::string keyword = Keyword(token);
   NewText nt = NewTextFor(src);
   ForEachLine(src.text, [&](std::string_view line, bool hasEnd) {
@@ -425,8 +318,9 @@ namespace {
 std::string ReplaceLines(std::string_view file, std::string_view tmp, std::string_view token, bool firstOnly,
                          const LineTest& pick, std::string_view entry) {
   if (!CleanText(token) || !CleanText(entry)) return kBadText;
-  Source src;
-  if (!LoadSource(file, src)) return kOpenFileRead;
+  Loaded l(file, true);
+  if (!l.failed.empty()) return l.failed;
+  Source& src = l.src;
   std::string keyword = Keyword(token);
   bool noentry = true;
   bool lastHasEnd = true;
@@ -462,8 +356,9 @@ std::string WriteEntry(std::string_view file, std::string_view tmp, std::string_
 
 std::string InsertEntry(std::string_view file, std::string_view tmp, std::string_view token, std::string_view stg) {
   if (!CleanText(token) || !CleanText(stg)) return kBadText;
-  Source src;
-  if (!LoadSource(file, src)) return kOpenFileRead;
+  Loaded l(file, true);
+  if (!l.failed.empty()) return l.failed;
+  Source& src = l.src;
   NewText nt = NewTextFor(src, token.size() + stg.size());
   nt.Put(token);
   nt.Put(stg);
@@ -476,8 +371,9 @@ std::string InsertEntry(std::string_view file, std::string_view tmp, std::string
 }
 
 std::optional<std::string> FindLine(std::string_view file, std::string_view token, const LineTest &pick) {
-  Source src;
-  if (!LoadSource(file, src)) return std::nullopt;
+  Loaded l(file, false);
+  if (!l.failed.empty()) return std::nullopt;
+  const Source& src = l.src;
   std::string keyword = Keyword(token);
   std::string found;
   ForEachLine(src.text, [&](std::string_view line, bool) {
@@ -495,8 +391,9 @@ std::string ReplaceLine(std::string_view file, std::string_view tmp, std::string
 
 std::string DeleteLine(std::string_view file, std::string_view tmp, std::string_view token, const LineTest &pick) {
   if (!CleanText(token)) return kBadText;
-  Source src;
-  if (!LoadSource(file, src)) return kOpenFileRead;
+  Loaded l(file, true);
+  if (!l.failed.empty()) return l.failed;
+  Source& src = l.src;
   std::string keyword = Keyword(token);
   bool found = false;
   NewText nt = NewTextFor(src);
@@ -509,33 +406,61 @@ std::string DeleteLine(std::string_view file, std::string_view tmp, std::string_
 }
 
 std::optional<std::string> ReadFileBytes(std::string_view file) {
-  auto host = HostPath(file);
-  if (!host) return std::nullopt;
-  return ReadRegular(*host);
+  Loaded l(file, false);
+  if (!l.failed.empty()) return std::nullopt;
+  return l.src.entry->after;
 }
 
 std::string ReplaceFile(std::string_view file, std::string_view tmp, std::string_view bytes) {
-  auto host = HostPath(file);
-  if (!host) return kWriteMessages.openFileWrite;
-  Source src;
-  src.host = *host;
-  src.bytes = ReadFileBytes(file);
+  Loaded l(file, true);
+  if (!l.failed.empty()) return l.failed;
+  Source& src = l.src;
   NewText nt;
   nt.text = std::string(bytes);
+  src.tail = {};
   return Rewrite(src, tmp, std::move(nt), kWriteMessages);
 }
 
 std::string WriteBackup(std::string_view file, std::string_view backup) {
   const std::string failed = "Error writing the backup file " + std::string(backup) + ".";
-  auto host = HostPath(file);
   auto backupHost = HostPath(backup);
-  if (!host || !backupHost) return failed;
-  auto bytes = ReadFileBytes(file);
-  struct stat st {};
-  if (!bytes || ::stat(host->c_str(), &st) != 0) return failed;
-  Fd fd(::open(backupHost->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
-  if (fd.get() < 0 || ::fchmod(fd.get(), (st.st_mode & 0066) | 0600) != 0) return failed;
-  std::size_t done = 0;
-  if (!WriteAll(fd.get(), *bytes, done) || ::fsync(fd.get()) != 0 || !fd.Close()) return failed;
+  Loaded l(file, false);
+  if (!backupHost || !l.failed.empty()) return failed;
+  // The file as it stands on the disk, also within a Save.
+  const safefile::File& f = l.src.entry->f;
+  if (!safefile::WriteSide(*backupHost, f.bytes, f.st.st_mode, true)) return failed;
+  return {};
+}
+
+std::string ReadProblem(std::string_view file) { return Loaded(file, false).failed; }
+
+std::string WriteProblem(std::string_view file) {
+  Loaded l(file, true);
+  if (!l.failed.empty()) return l.failed;
+  return safefile::Writable(l.src.entry->f) ? std::string() : kWriteMessages.openFileWrite;
+}
+
+StoreBatch::StoreBatch() : impl_(std::make_unique<Impl>()) {
+  if (!g_batch) g_batch = impl_.get();
+}
+
+StoreBatch::~StoreBatch() {
+  if (g_batch == impl_.get()) g_batch = nullptr;
+}
+
+std::vector<BatchFile> StoreBatch::Files() const {
+  std::vector<BatchFile> files;
+  for (const auto& e : impl_->entries) files.push_back({e->file, e->tmp, e->f.bytes, e->after});
+  return files;
+}
+
+std::string StoreBatch::Commit() {
+  for (const auto& e : impl_->entries) {
+    if (e->after == e->f.bytes) continue;
+    const Messages& m = e->m ? *e->m : kWriteMessages;
+    std::string failed = WriteTmp(e->tmp, e->f.st.st_mode, e->after, std::string::npos, m);
+    if (failed.empty()) failed = WriteFile(*e, m);
+    if (!failed.empty()) return failed;
+  }
   return {};
 }

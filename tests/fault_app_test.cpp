@@ -148,33 +148,28 @@ TEST_F(FaultTest, SecondUntouchedSaveChangesNothing) {
 }
 
 // A CONFIG.SYS of 100 MB (the sample's statements, then a hole of NUL
-// bytes): the pages show its statements, and an untouched Save leaves it
-// as it is.
-TEST_F(FaultTest, HundredMegabyteFileIsShownAndKept) {
+// bytes) is far more than a start-up file can be: the status line says it
+// was not read, a Save says so in the store's words, and the file stays as
+// it is, still sparse.
+TEST_F(FaultTest, OversizedFileIsRefusedAndKept) {
   UseSamples();
-  // The pages' own normal forms first (see the untouched Save of the samples).
-  Start({Path("CONFIG.SYS").string(), Path("AUTOEXEC.BAT").string()});
-  MainSave();
-  Stop();
   const std::string sample = Read("CONFIG.SYS");
   ASSERT_EQ(::truncate(Path("CONFIG.SYS").c_str(), 100 << 20), 0);
   struct stat before {};
   ::stat(Path("CONFIG.SYS").c_str(), &before);
   auto t0 = std::chrono::steady_clock::now();
   Start({Path("CONFIG.SYS").string(), Path("AUTOEXEC.BAT").string()});
-  EXPECT_EQ(Field(hPathPage, kLibPathField), ".;C:\\OS2\\DLL;C:\\OS2\\MDOS;C:\\;C:\\OS2\\APPS\\DLL;C:\\MMOS2\\DLL;C:\\TOOLS\\DLL;");
+  EXPECT_THAT(Field(hMainDlg, kStatusLine), HasSubstr("(larger than 64 MB: not read)"));
+  EXPECT_EQ(Field(hPathPage, kLibPathField), "");
   MainSave();
-  auto took = std::chrono::steady_clock::now() - t0;
-  EXPECT_THAT(Texts(), ::testing::IsEmpty());
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
+  EXPECT_THAT(Texts(), Contains("The file is larger than 64 MB, more than a start-up file can be; it was not read."));
   struct stat after {};
   ::stat(Path("CONFIG.SYS").c_str(), &after);
   EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_EQ(after.st_size, off_t{100} << 20);
-  std::string now = Read("CONFIG.SYS");
-  EXPECT_EQ(now.substr(0, sample.size()), sample);
-  EXPECT_EQ(now.find_first_not_of('\0', sample.size()), std::string::npos);
-  RecordProperty("start_and_save_ms",
-                 static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+  EXPECT_EQ(after.st_blocks, before.st_blocks);
+  EXPECT_EQ(Read("CONFIG.SYS").substr(0, sample.size()), sample);
 }
 
 // ---------------------------------------------------------------- files that cannot be read

@@ -178,28 +178,36 @@ TEST(OddFiles, PipesNeitherBlockNorChange) {
   EXPECT_FALSE(fs::exists(tmp));
   EXPECT_FALSE(ReadFileBytes(pipe.string()).has_value());
 
-  EXPECT_EQ(WriteEntry(file.string(), pipe.string(), "FILES=", "30"), "Error opening temp file for writing.");
-  EXPECT_EQ(Slurp(file), "FILES=20\r\n");
-  EXPECT_TRUE(fs::is_fifo(pipe));
+  // A pipe at tmp is not written into: it makes way for a tmp of our own.
+  EXPECT_EQ(WriteEntry(file.string(), pipe.string(), "FILES=", "30"), "");
+  EXPECT_EQ(Slurp(file), "FILES=30\r\n");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(pipe)));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
-// A start-up file of 100 MB is read and rewritten like any other; the
-// text behind it is kept.
-TEST(OddFiles, HundredMegabyteFile) {
+// A file far larger than a start-up file can be (here a sparse one of
+// 100 MB) is refused before it is read, quickly and without a byte written.
+TEST(OddFiles, OversizedFileRefusedUnread) {
   Scratch dir;
   const fs::path file = dir / "CONFIG.SYS", tmp = dir / "~CONFIG.TMP";
-  const std::string head = "LIBPATH=C:\\OS2\\DLL;\r\nSET DPATH=C:\\OS2;\r\n";
-  Put(file, head);
-  // The rest is a hole: 100 MB of NUL bytes on a line without end.
+  Put(file, "LIBPATH=C:\\OS2\\DLL;\r\n");
   ASSERT_EQ(::truncate(file.c_str(), 100 << 20), 0);
-  EXPECT_EQ(ReadEntry(file.string(), "SET DPATH"), "C:\\OS2;");
-  ASSERT_EQ(WriteEntry(file.string(), tmp.string(), "LIBPATH=", "C:\\OS2\\DLL;D:\\DLL;"), "");
-  const std::string newHead = "LIBPATH=C:\\OS2\\DLL;D:\\DLL;\r\nSET DPATH=C:\\OS2;\r\n";
-  std::string now = Slurp(file);
-  ASSERT_EQ(now.size(), (std::size_t{100} << 20) - head.size() + newHead.size());
-  EXPECT_EQ(now.substr(0, newHead.size()), newHead);
-  EXPECT_EQ(now.find_first_not_of('\0', newHead.size()), std::string::npos);
+  struct stat before {};
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  auto start = std::chrono::steady_clock::now();
+  const std::string refused = "The file is larger than 64 MB, more than a start-up file can be; it was not read.";
+  EXPECT_FALSE(ReadEntry(file.string(), "LIBPATH").has_value());
+  EXPECT_FALSE(ReadFileBytes(file.string()).has_value());
+  EXPECT_EQ(ReadProblem(file.string()), refused);
+  EXPECT_EQ(WriteEntry(file.string(), tmp.string(), "LIBPATH=", "D:\\"), refused);
+  EXPECT_EQ(DeleteEntry(file.string(), tmp.string(), "LIBPATH"), refused);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  struct stat after {};
+  ASSERT_EQ(::stat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_size, before.st_size);
+  EXPECT_EQ(after.st_blocks, before.st_blocks);  // still sparse
+  EXPECT_FALSE(fs::exists(tmp));
 }
 
 }  // namespace

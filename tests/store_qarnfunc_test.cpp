@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
+#include <iostream>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -123,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LastLineWithoutLineEnd", "FILES=20\r\nLIBPATH=C:\\OS2", "LIBPATH", false, "C:\\OS2"},
         ReadCase{"BlanksKept", "SET PROMPT= $p $g \r\n", "SET PROMPT", false, " $p $g "},
         ReadCase{"LfOnlyLines", "FILES=20\nLIBPATH=C:\\OS2\n", "LIBPATH", false, "C:\\OS2"},
-        ReadCase{"CarriageReturnsDropped", "LIBPATH=C:\\\rOS2\r\r\n", "LIBPATH", false, "C:\\OS2"},
+        ReadCase{"LoneCarriageReturnsKept", "LIBPATH=C:\\\rOS2\r\r\n", "LIBPATH", false, "C:\\\rOS2\r"},
         ReadCase{"NothingReadAfterCtrlZ", "FILES=20\r\n\x1aLIBPATH=C:\\OS2\r\n", "LIBPATH", false, ""},
         ReadCase{"CtrlZEndsValue", "LIBPATH=C:\\OS2\x1a;D:\\\r\n", "LIBPATH", false, "C:\\OS2"},
         ReadCase{"LongValueWhole", "REM " + kLong + "\r\nSET PATH=" + kLong + "\r\n", "SET PATH", false, kLong},
@@ -485,46 +488,94 @@ TEST_F(StoreFailure, TmpOnUnmappedDrive) {
   EXPECT_EQ(dir.Names(), std::set<std::string>{"CONFIG.SYS"});
 }
 
-TEST_F(StoreFailure, PlantedLinkAtTmpIsNotFollowed) {
+// Whatever stands at tmp and is not a regular file of our own is removed
+// and tmp is made anew: a planted link is not followed, a device or another
+// user's file is never written into nor has its mode changed.
+TEST_F(StoreFailure, OddThingsAtTmpAreReplacedNotWritten) {
   dir.Write("victim", "precious\n");
-  fs::create_symlink(dir.Path("victim"), Tmp());
-  fs::create_symlink(dir.Path("nowhere"), dir.Path("dangling.tmp"));
-  for (const std::string& tmp : {Tmp(), dir.Path("dangling.tmp")}) {
-    SCOPED_TRACE(tmp);
-    EXPECT_EQ(WriteEntry(File(), tmp, "LIBPATH=", "X"), "Error opening temp file for writing.");
-    EXPECT_TRUE(fs::is_symlink(tmp));
+  ::chmod(dir.Path("victim").c_str(), 0644);
+  struct Planted {
+    std::string name;
+    std::function<bool(const std::string&)> plant;
+  };
+  const bool root = ::geteuid() == 0;
+  const std::vector<Planted> planted = {
+      {"link to a file", [&](const std::string& p) { return ::symlink(dir.Path("victim").c_str(), p.c_str()) == 0; }},
+      {"dangling link", [&](const std::string& p) { return ::symlink(dir.Path("nowhere").c_str(), p.c_str()) == 0; }},
+      {"hard link", [&](const std::string& p) { return ::link(dir.Path("victim").c_str(), p.c_str()) == 0; }},
+      {"pipe", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; }},
+      // Private copies of /dev/null and of a disk; the machine's own are never used.
+      {"character device", [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }},
+      {"block device", [](const std::string& p) { return ::mknod(p.c_str(), S_IFBLK | 0666, makedev(7, 0)) == 0; }},
+      {"file of another user", [&](const std::string& p) {
+         std::ofstream(p) << "theirs\n";
+         return root && ::chmod(p.c_str(), 0666) == 0 && ::chown(p.c_str(), 4321, 4321) == 0;
+       }},
+  };
+  for (const Planted& c : planted) {
+    SCOPED_TRACE(c.name);
+    fs::remove(Tmp());
+    dir.Write("CONFIG.SYS", kBefore);
+    if (!c.plant(Tmp())) {
+      std::cout << "[ SKIPPED  ] " << c.name << ": cannot be made here (needs root)\n";
+      continue;
+    }
+    ASSERT_EQ(::chmod(File().c_str(), 0600), 0);
+    ASSERT_EQ(WriteEntry(File(), Tmp(), "LIBPATH=", "X"), "");
+    struct stat now {};
+    ASSERT_EQ(::lstat(Tmp().c_str(), &now), 0);
+    EXPECT_TRUE(S_ISREG(now.st_mode));
+    EXPECT_EQ(now.st_uid, ::geteuid());
+    EXPECT_EQ(now.st_mode & 0777, 0600u);
+    EXPECT_EQ(dir.Read("~CONFIG.TMP"), "FILES=20\r\nLIBPATH=X\r\n");
+    EXPECT_EQ(dir.Read("CONFIG.SYS"), "FILES=20\r\nLIBPATH=X\r\n");
+    EXPECT_EQ(dir.Read("victim"), "precious\n");
+    EXPECT_EQ(ModeOf(dir.Path("victim")), 0644u);
+    EXPECT_FALSE(fs::exists(dir.root() / "nowhere"));
   }
-  EXPECT_EQ(dir.Read("victim"), "precious\n");
-  EXPECT_FALSE(fs::exists(dir.root() / "nowhere"));
-  EXPECT_EQ(dir.Read("CONFIG.SYS"), kBefore);
 }
 
-// /dev/full fails every write: the failing step decides the message.
-TEST_F(StoreFailure, TmpWhoseWritesFail) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+// A folder at tmp cannot be removed: refused in the store's words.
+TEST_F(StoreFailure, FolderAtTmpIsRefused) {
+  fs::create_directory(Tmp());
+  std::ofstream(dir.root() / "~CONFIG.TMP" / "keep") << "x";
+  EXPECT_EQ(WriteEntry(File(), Tmp(), "LIBPATH=", "X"), "Error opening temp file for writing.");
+  EXPECT_EQ(dir.Read("CONFIG.SYS"), kBefore);
+  EXPECT_EQ(dir.Read("~CONFIG.TMP/keep"), "x");
+}
+
+// A full disk: the failing step decides the message, and the file stays whole.
+TEST_F(StoreFailure, TmpOnFullDisk) {
+  ScratchDir full;
+  if (::mount("tmpfs", full.root().c_str(), "tmpfs", 0, "size=16k") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
+  struct Unmount {
+    std::string path;
+    ~Unmount() { ::umount(path.c_str()); }
+  } unmount{full.root().string()};
+  // Nearly full: a page and a bit is left.
+  {
+    std::ofstream fill(full.root() / "fill", std::ios::binary);
+    fill << std::string(16384 - 4096 - 512, 'f');
+  }
+  const std::string big(6000, 'x');
   dir.Write("EMPTY.SYS", "");
   const std::vector<std::pair<std::string, FailCase>> cases = {
-      {File(), {{Kind::Delete, "LIBPATH", ""}, "Error during write of Temp file."}},
-      {File(), {{Kind::Write, "LIBPATH=", "X"}, "Error during write of Temp file."}},
-      {File(), {{Kind::Write, "SET DPATH=", "X"}, "Error during write of Temp file."}},
+      {File(), {{Kind::Delete, "FILES", ""}, "Error during write of Temp file."}},
+      {File(), {{Kind::Write, "FILES=", big}, "Error during write of Temp file."}},
       // Nothing comes before the appended line, so writing it is the step that fails.
-      {dir.Path("EMPTY.SYS"), {{Kind::Write, "LIBPATH=", "X"}, "Error writing new entry to temp file."}},
-      {File(), {{Kind::Insert, "IFS=", "X"}, "Error during write of Temp file."}},
-      {dir.Path("EMPTY.SYS"), {{Kind::Insert, "IFS=", "X"}, "Error during write of Temp file."}},
+      {dir.Path("EMPTY.SYS"), {{Kind::Write, "LIBPATH=", big}, "Error writing new entry to temp file."}},
+      {File(), {{Kind::Insert, "IFS=", big}, "Error during write of Temp file."}},
   };
+  std::string padding(6000, 'p');
   for (const auto& [file, c] : cases) {
     SCOPED_TRACE(file + " " + c.op.token);
-    EXPECT_EQ(Apply(c.op, file, "/dev/full"), c.message);
+    std::string before = *ScratchDir::ReadPath(file);
+    // The deletion writes little: make the file big enough to fill the disk.
+    if (c.op.kind == Kind::Delete) dir.Write("CONFIG.SYS", "REM " + padding + "\r\n" + kBefore);
+    before = *ScratchDir::ReadPath(file);
+    EXPECT_EQ(Apply(c.op, file, (full.root() / "~CONFIG.TMP").string()), c.message);
+    EXPECT_EQ(ScratchDir::ReadPath(file), before);
   }
-  EXPECT_EQ(dir.Read("CONFIG.SYS"), kBefore);
-  EXPECT_EQ(dir.Read("EMPTY.SYS"), "");
-}
-
-// A tmp that takes every write and gives nothing back must not empty the file.
-TEST_F(StoreFailure, TmpThatSwallowsWrites) {
-  if (!fs::exists("/dev/null")) GTEST_SKIP() << "no /dev/null";
-  EXPECT_EQ(DeleteEntry(File(), "/dev/null", "LIBPATH"), "Error Opening temp file for reading.");
-  EXPECT_EQ(dir.Read("CONFIG.SYS"), kBefore);
 }
 
 // ---------------------------------------------------------------- how the file is replaced

@@ -1,0 +1,370 @@
+// Files written with care on a shared machine and on odd file systems.
+#include "host/safefile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace safefile {
+
+Fd& Fd::operator=(Fd&& o) noexcept {
+  if (this != &o) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = o.fd_;
+    o.fd_ = -1;
+  }
+  return *this;
+}
+
+Fd::~Fd() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool Fd::Close() {
+  int fd = fd_;
+  fd_ = -1;
+  return fd < 0 || ::close(fd) == 0;
+}
+
+namespace {
+
+// How long a writer waits for another to finish with the same file.
+constexpr auto kLockWait = std::chrono::seconds(30);
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+bool WriteAllAt(int fd, std::string_view data, off_t at) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::pwrite(fd, data.data() + done, data.size() - done, at + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool WriteAll(int fd, std::string_view data, std::size_t& done) {
+  done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// A file system that keeps no data to flush may say so; that is no failure.
+bool Flush(int fd) {
+  if (::fsync(fd) == 0) return true;
+  return errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
+}
+
+std::optional<std::string> ReadFd(int fd, std::size_t expect) {
+  std::string data;
+  data.reserve(std::min(expect, kMaxFileSize) + 1);
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    if (data.size() + static_cast<std::size_t>(n) > kMaxFileSize) return std::nullopt;
+    data.append(buf, static_cast<std::size_t>(n));
+  }
+  return data;
+}
+
+// A symbolic link is followed when it is ours or root's; one planted by
+// another user could point a privileged Save at any file.
+bool TrustedLink(const fs::path& path) {
+  struct stat lst {};
+  if (::lstat(path.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode)) return true;
+  return lst.st_uid == ::geteuid() || lst.st_uid == 0;
+}
+
+// Waits for the lock; false when another program holds it too long. A file
+// system without locks (some network ones) is written without.
+bool Lock(int fd) {
+  auto until = std::chrono::steady_clock::now() + kLockWait;
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return true;
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+std::string SideName() {
+  static std::mt19937_64 rng(std::random_device{}());
+  static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string name = ".qw";
+  for (int i = 0; i < 8; ++i) name += kChars[rng() % (sizeof kChars - 1)];
+  return name;
+}
+
+// The extended attributes (ACLs, security labels) of `from`, put on `to`.
+// False when one of them could not be copied.
+bool CopyXattrs(int from, int to) {
+  ssize_t size = ::flistxattr(from, nullptr, 0);
+  if (size < 0) return errno == ENOTSUP || errno == ENOSYS;
+  if (size == 0) return true;
+  std::vector<char> names(static_cast<std::size_t>(size));
+  size = ::flistxattr(from, names.data(), names.size());
+  if (size < 0) return false;
+  for (const char* name = names.data(); name < names.data() + size; name += std::strlen(name) + 1) {
+    ssize_t len = ::fgetxattr(from, name, nullptr, 0);
+    if (len < 0) return false;
+    std::vector<char> value(static_cast<std::size_t>(len) + 1);
+    len = ::fgetxattr(from, name, value.data(), value.size());
+    if (len < 0 || ::fsetxattr(to, name, value.data(), static_cast<std::size_t>(len), 0) != 0) return false;
+  }
+  return true;
+}
+
+// Writes `data` to a new file beside the old one and renames it over the
+// old name, once it has the old file's owner, mode and attributes.
+Written ReplaceBySibling(File& f, std::string_view data) {
+  std::string name;
+  Fd fd;
+  for (int i = 0; i < 8 && fd.get() < 0; ++i) {
+    name = SideName();
+    fd = Fd(::openat(f.dir.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (fd.get() < 0 && errno != EEXIST) return Written::NotPossible;
+  }
+  if (fd.get() < 0) return Written::NotPossible;
+  auto drop = [&](Written w) {
+    ::unlinkat(f.dir.get(), name.c_str(), 0);
+    return w;
+  };
+  std::size_t done = 0;
+  if (!WriteAll(fd.get(), data, done) || !Flush(fd.get())) return drop(Written::Failed);
+  // Where the file system keeps no owners or modes (FAT) these fail and
+  // the new file has what the old one had anyway: what it ends up with
+  // decides, not whether the calls worked.
+  (void)!::fchown(fd.get(), f.st.st_uid, f.st.st_gid);
+  (void)!::fchmod(fd.get(), f.st.st_mode & 07777);
+  bool attrs = CopyXattrs(f.fd.get(), fd.get());
+  struct stat now {};
+  if (!attrs || ::fstat(fd.get(), &now) != 0 || now.st_uid != f.st.st_uid || now.st_gid != f.st.st_gid ||
+      (now.st_mode & 07777) != (f.st.st_mode & 07777))
+    return drop(Written::NotPossible);
+  if (!fd.Close()) return drop(Written::Failed);
+  if (!StillThere(f)) return drop(Written::Failed);
+  if (::renameat(f.dir.get(), name.c_str(), f.dir.get(), f.base.c_str()) != 0) {
+    // EBUSY, EXDEV: the file is a mount point of its own (bind mount).
+    return drop(Written::NotPossible);
+  }
+  Flush(f.dir.get());  // the rename itself, durable; best effort
+  return Written::Done;
+}
+
+// Overwrites the file where it stands, through the descriptor that was read
+// and locked. The part beyond the old length is written first, so a full
+// disk fails there with the old text untouched; the file is then cut to the
+// length just written.
+Written RewriteInPlace(File& f, std::string_view data) {
+  struct stat now {};
+  if (!f.canWrite || ::fstat(f.fd.get(), &now) != 0) return Written::Failed;
+  auto oldSize = static_cast<std::size_t>(now.st_size);
+  if (data.size() > oldSize) {
+    if (!WriteAllAt(f.fd.get(), data.substr(oldSize), static_cast<off_t>(oldSize)) || !Flush(f.fd.get())) {
+      (void)!::ftruncate(f.fd.get(), static_cast<off_t>(oldSize));
+      return Written::Failed;
+    }
+  }
+  if (!WriteAllAt(f.fd.get(), data.substr(0, std::min(oldSize, data.size())), 0) ||
+      ::ftruncate(f.fd.get(), static_cast<off_t>(data.size())) != 0 || !Flush(f.fd.get()))
+    return Written::Failed;
+  return Written::Done;
+}
+
+}  // namespace
+
+std::optional<File> Open(const fs::path& path, bool lock, OpenError& error) {
+  error = OpenError::Missing;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    if (!TrustedLink(path)) {
+      error = OpenError::Untrusted;
+      return std::nullopt;
+    }
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) {
+      error = errno == EACCES ? OpenError::Unreadable : OpenError::Missing;
+      return std::nullopt;
+    }
+    File f;
+    f.name = path;
+    f.real = resolved;
+    std::free(resolved);
+    f.base = f.real.filename().string();
+    f.dir = Fd(::open(f.real.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (f.dir.get() < 0) {
+      error = OpenError::Unreadable;
+      return std::nullopt;
+    }
+    // No link is followed from here on: the name was resolved above.
+    f.fd = Fd(::openat(f.dir.get(), f.base.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (f.fd.get() < 0) {
+      if (errno == ELOOP || errno == ENOENT) continue;  // swapped meanwhile
+      error = errno == EACCES ? OpenError::Unreadable : OpenError::Missing;
+      return std::nullopt;
+    }
+    if (::fstat(f.fd.get(), &f.st) != 0) {
+      error = OpenError::Unreadable;
+      return std::nullopt;
+    }
+    if (!S_ISREG(f.st.st_mode)) {
+      error = OpenError::NotRegular;
+      return std::nullopt;
+    }
+    if (static_cast<std::size_t>(f.st.st_size) > kMaxFileSize) {
+      error = OpenError::TooLarge;
+      return std::nullopt;
+    }
+    if (lock) {
+      Fd rw(::openat(f.dir.get(), f.base.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+      struct stat rst {};
+      if (rw.get() >= 0 && ::fstat(rw.get(), &rst) == 0 && SameFile(rst, f.st)) {
+        f.fd = std::move(rw);
+        // root may write a file without write bits; the user marked it
+        // read-only on purpose, so the mode decides.
+        f.canWrite = (f.st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+      }
+      if (!Lock(f.fd.get())) {
+        error = OpenError::Busy;
+        return std::nullopt;
+      }
+      // Another writer may have replaced the file while we waited.
+      if (!StillThere(f)) continue;
+      if (::fstat(f.fd.get(), &f.st) != 0) {
+        error = OpenError::Unreadable;
+        return std::nullopt;
+      }
+      if (static_cast<std::size_t>(f.st.st_size) > kMaxFileSize) {
+        error = OpenError::TooLarge;
+        return std::nullopt;
+      }
+    }
+    auto bytes = ReadFd(f.fd.get(), static_cast<std::size_t>(f.st.st_size));
+    if (!bytes) {
+      error = OpenError::Unreadable;
+      return std::nullopt;
+    }
+    f.bytes = std::move(*bytes);
+    error = OpenError::None;
+    return f;
+  }
+  return std::nullopt;
+}
+
+bool StillThere(const File& f) {
+  struct stat now {};
+  return ::fstatat(f.dir.get(), f.base.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, f.st);
+}
+
+bool Writable(const File& f) { return f.canWrite && StillThere(f); }
+
+Written Replace(File& f, std::string_view data) {
+  if (!Writable(f)) return Written::Failed;
+  // A file with further hard links is rewritten in place, so that every
+  // name keeps seeing the same text.
+  if (f.st.st_nlink == 1) {
+    Written w = ReplaceBySibling(f, data);
+    if (w != Written::NotPossible) return w;
+  }
+  return RewriteInPlace(f, data);
+}
+
+std::optional<Fd> OpenSide(const fs::path& path, mode_t mode) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) {
+    if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1) {
+      Fd fd(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+      struct stat now {};
+      if (fd.get() >= 0 && ::fstat(fd.get(), &now) == 0 && SameFile(now, st)) {
+        if (::fchmod(fd.get(), (mode & 0066) | 0600) != 0) return std::nullopt;
+        return fd;
+      }
+    }
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return std::nullopt;
+  }
+  Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (fd.get() < 0) return std::nullopt;
+  if (::fchmod(fd.get(), (mode & 0066) | 0600) != 0) return std::nullopt;
+  return fd;
+}
+
+bool WriteSide(const fs::path& path, std::string_view data, mode_t mode, bool flush) {
+  auto fd = OpenSide(path, mode);
+  if (!fd) return false;
+  // Overwritten, then cut to length rather than emptied first: ext4 flushes
+  // a file emptied and written again when it is closed, and the next
+  // rewrite would wait for that.
+  std::size_t done = 0;
+  bool ok = WriteAll(fd->get(), data, done);
+  ok = ::ftruncate(fd->get(), static_cast<off_t>(done)) == 0 && ok;
+  if (ok && flush) ok = Flush(fd->get());
+  return fd->Close() && ok;
+}
+
+bool WriteWhole(const fs::path& path, std::string_view data, mode_t mode) {
+  OpenError error;
+  if (auto f = Open(path, true, error)) return Replace(*f, data) == Written::Done;
+  if (error != OpenError::Missing) return false;
+  fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dirFd.get() < 0) return false;
+  std::string name = SideName();
+  Fd fd(::openat(dirFd.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0666));
+  if (fd.get() < 0) return false;
+  std::size_t done = 0;
+  std::string base = path.filename().string();
+  // A rename replaces whatever appeared meanwhile and follows no link.
+  if (!WriteAll(fd.get(), data, done) || !Flush(fd.get()) || !fd.Close() ||
+      ::renameat(dirFd.get(), name.c_str(), dirFd.get(), base.c_str()) != 0) {
+    ::unlinkat(dirFd.get(), name.c_str(), 0);
+    return false;
+  }
+  Flush(dirFd.get());
+  return true;
+}
+
+std::optional<std::string> ReadRegular(const fs::path& path, OpenError* error) {
+  OpenError dummy;
+  OpenError& e = error ? *error : dummy;
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) {
+    e = errno == EACCES ? OpenError::Unreadable : OpenError::Missing;
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    e = OpenError::NotRegular;
+    return std::nullopt;
+  }
+  if (static_cast<std::size_t>(st.st_size) > kMaxFileSize) {
+    e = OpenError::TooLarge;
+    return std::nullopt;
+  }
+  auto bytes = ReadFd(fd.get(), static_cast<std::size_t>(st.st_size));
+  e = bytes ? OpenError::None : OpenError::Unreadable;
+  return bytes;
+}
+
+}  // namespace safefile
