@@ -7,8 +7,9 @@
 
 #include "pm/pm.h"
 
-// Path buffers hold at most 143 characters and a terminator.
-constexpr std::size_t CCHMAXPATHBUF = 144;
+// Path buffers hold the longest name this host takes (PATH_MAX with its
+// terminator); a longer name is refused, never cut to another file's.
+constexpr std::size_t CCHMAXPATHBUF = 4096;
 
 extern const char *const pszShortAppName;  // profile application name
 extern const char *const pszLongAppName;   // help window title

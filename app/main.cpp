@@ -16,7 +16,10 @@ int main(int argc, char **argv) {
     std::printf("qarn (Qarnwell) %s\n", QARN_VERSION);
     return 0;
   }
-  LocateFiles(options);
+  if (std::string problem = LocateFiles(options); !problem.empty()) {
+    std::fprintf(stderr, "qarn: %s\n", problem.c_str());
+    return 2;
+  }
   if (!StartUp()) {
     std::fputs("qarn: no display to open: set DISPLAY, or run with QT_QPA_PLATFORM=vnc and connect a VNC viewer\n",
                stderr);

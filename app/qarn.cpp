@@ -167,7 +167,7 @@ std::string UsageText() {
          "Without a display, run it with QT_QPA_PLATFORM=vnc and connect a VNC viewer.\n";
 }
 
-void LocateFiles(const Options &options) {
+std::string LocateFiles(const Options &options) {
   HINI hini = PrfOpenProfile(hab, pszIniFile);
   auto profile = [hini](std::string_view app, std::string_view key, std::string_view defaultValue) {
     return profileValue(hini, app, key, defaultValue);
@@ -178,6 +178,10 @@ void LocateFiles(const Options &options) {
   // The same choice as qarnctl's: files, code page and drive map.
   FileChoice choice = ChooseFiles(config, autoexec, options.drives, options.codePage, profile);
   if (hini) PrfCloseProfile(hini);
+  for (const std::string *name : {&choice.configFile, &choice.aeFile})
+    if (name->size() >= CCHMAXPATHBUF)
+      return "file name longer than " + std::to_string(CCHMAXPATHBUF - 1) + " characters: " + name->substr(0, 60) +
+             "...";
   CopyBounded(szConfigFile, sizeof szConfigFile, choice.configFile);
   CopyBounded(szAEFile, sizeof szAEFile, choice.aeFile);
   if (!choice.codePage || !PmSetCodePage(choice.codePage)) PmSetCodePage(850);
@@ -187,6 +191,7 @@ void LocateFiles(const Options &options) {
   szCmdLineDrives[0] = '\0';
   for (const auto &[drive, folder] : options.drives)
     if (!std::strchr(szCmdLineDrives, drive)) std::strncat(szCmdLineDrives, &drive, 1);
+  return {};
 }
 
 bool StartUp() {

@@ -21,7 +21,8 @@ std::string UsageText();
 
 // Decides which files to work on (command line, then profile, then the
 // defaults) and where the OS/2 drives are on this host.
-void LocateFiles(const Options &options);
+// "" or why the files cannot be used (a name longer than the host takes).
+std::string LocateFiles(const Options &options);
 
 // Starts the window system and loads the main window with its pages;
 // false when no display can be opened.

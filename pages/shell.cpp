@@ -17,7 +17,7 @@ constexpr USHORT kShellField = 3;
 constexpr USHORT kComspecField = 4;
 // A program's path: what a path buffer holds. Typing stops there, so the
 // name typed is the name written.
-constexpr USHORT kTextLimit = CCHMAXPATHBUF - 1;
+constexpr USHORT kTextLimit = 143;
 
 MRESULT ShellPageInit(HWND, ULONG, MPARAM, MPARAM);
 MRESULT ShellPageHelp(HWND, ULONG, MPARAM, MPARAM);

@@ -55,9 +55,7 @@ const MSGMAP UserPageCmds[] = {
 void takeField(HWND hWnd, USHORT field, char *name) { WinQueryDlgItemText(hWnd, field, CCHMAXPATHBUF, name); }
 
 void startEditor(HWND hWnd, const char *file) {
-  char szBuf[244] = "E.EXE ";
-  std::strncat(szBuf, file, sizeof szBuf - std::strlen(szBuf) - 1);
-  if (!Start(szBuf)) PageError(hWnd, "Unable to start the editor.");
+  if (!Start(("E.EXE " + std::string(file)).c_str())) PageError(hWnd, "Unable to start the editor.");
 }
 
 MRESULT UserPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {

@@ -1,20 +1,19 @@
 // Profiles as plain INI files that a person can read and edit. Values are kept
-// verbatim (a backslash is just a character), other sections and keys and
-// their comments survive a write, and every write replaces the file whole.
-#include <QSaveFile>
-#include <QString>
-
+// verbatim (a backslash is just a character). A write changes the one line
+// of the value and nothing else: comments, lines without '=', duplicate keys
+// and unknown sections stay byte for byte. The file is replaced as carefully
+// as a start-up file (host/safefile.h), and only when a value changes.
 #define SI_NO_CONVERSION  // bytes in, bytes out
 #include <SimpleIni.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 
 #include "host/hostpath.h"
+#include "host/safefile.h"
 #include "pm/internal.h"
 
 namespace fs = std::filesystem;
@@ -24,19 +23,17 @@ namespace {
 struct Profile {
   fs::path path;
   bool writable = false;
+  std::string text;  // the file as it stands, changed line by line
   CSimpleIniA ini{false, false, false};
 };
 
 std::map<HINI, std::unique_ptr<Profile>> g_profiles;
 
 bool writable(const fs::path &p) {
-  std::error_code ec;
-  auto perms = fs::status(p, ec).permissions();
-  if (ec) return false;
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0) return false;
   // Root may write anything; a file without write bits still counts as read-only.
-  bool anyWrite = (perms & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) !=
-                  fs::perms::none;
-  return anyWrite && access(p.c_str(), W_OK) == 0;
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(p.c_str(), W_OK) == 0;
 }
 
 Profile *find(HINI h) {
@@ -44,17 +41,60 @@ Profile *find(HINI h) {
   return it == g_profiles.end() ? nullptr : it->second.get();
 }
 
-bool save(Profile &p) {
-  std::string text;
-  if (p.ini.Save(text) < 0) return false;
-  QSaveFile out(QString::fromStdString(p.path.string()));
-  out.setDirectWriteFallback(true);  // a bind-mounted profile cannot be renamed over
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  if (out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-    out.cancelWriting();
-    return false;
+std::string trim(std::string_view s) {
+  std::size_t b = s.find_first_not_of(" \t"), e = s.find_last_not_of(" \t\r");
+  return b == std::string_view::npos ? std::string() : std::string(s.substr(b, e - b + 1));
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// Sets `key` in `section` in the text of an INI file: the value of its last
+// line there (the one a reader takes) is replaced; a missing key goes
+// behind the section's last line, a missing section at the end.
+std::string withValue(const std::string &text, std::string_view section, std::string_view key, std::string_view value) {
+  const std::string eol = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+  std::size_t keyLine = std::string::npos, keyEq = 0;  // the key's last line, and its '='
+  std::size_t sectionEnd = std::string::npos;          // behind the section's last non-blank line
+  bool inSection = false;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    std::size_t next = end == std::string::npos ? text.size() : end + 1;
+    std::string line = trim(std::string_view(text).substr(at, next - at));
+    if (!line.empty() && line.front() == '[') {
+      std::size_t close = line.find(']');
+      inSection = close != std::string::npos && sameName(trim(line.substr(1, close - 1)), section);
+    } else if (inSection && !line.empty()) {
+      sectionEnd = next;
+      std::size_t eq = text.find('=', at);
+      if (line[0] != ';' && line[0] != '#' && eq < next && sameName(trim(std::string_view(text).substr(at, eq - at)), key)) {
+        keyLine = at;
+        keyEq = eq;
+      }
+    }
+    if (inSection && !line.empty() && line.front() == '[') sectionEnd = next;
+    at = next;
   }
-  return out.commit();
+  if (keyLine != std::string::npos) {
+    std::size_t end = text.find('\n', keyEq);
+    std::size_t valueEnd = end == std::string::npos ? text.size() : (end > keyEq && text[end - 1] == '\r' ? end - 1 : end);
+    std::size_t valueStart = std::min(text.find_first_not_of(" \t", keyEq + 1), valueEnd);  // blanks before it stay
+    return text.substr(0, valueStart) + std::string(value) + text.substr(valueEnd);
+  }
+  std::string entry = std::string(key) + "=" + std::string(value) + eol;
+  if (sectionEnd != std::string::npos) {
+    std::string before = text.substr(0, sectionEnd);
+    if (!before.empty() && before.back() != '\n') before += eol;
+    return before + entry + text.substr(sectionEnd);
+  }
+  std::string out = text;
+  if (!out.empty() && out.back() != '\n') out += eol;
+  if (!out.empty()) out += eol;
+  return out + "[" + std::string(section) + "]" + eol + entry;
 }
 
 }  // namespace
@@ -64,17 +104,14 @@ HINI PrfOpenProfile(HAB, std::string_view filename) {
   if (!host) return 0;
   auto p = std::make_unique<Profile>();
   p->path = *host;
-  p->ini.SetSpaces(false);
   std::error_code ec;
-  if (fs::exists(p->path, ec)) {
+  if (fs::exists(fs::symlink_status(p->path, ec))) {
     // A profile that can only be read still tells what it holds.
-    if (!fs::is_regular_file(p->path, ec)) return 0;
+    auto text = safefile::ReadRegular(p->path);
+    if (!text) return 0;
     p->writable = writable(p->path);
-    std::ifstream in(p->path, std::ios::binary);
-    if (!in) return 0;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (p->ini.LoadData(text.str()) < 0) return 0;
+    p->text = std::move(*text);
+    if (p->ini.LoadData(p->text) < 0) return 0;
   } else {
     fs::path dir = p->path.parent_path().empty() ? fs::path(".") : p->path.parent_path();
     if (!fs::is_directory(dir, ec) || !writable(dir)) return 0;
@@ -110,7 +147,9 @@ BOOL PrfWriteProfileString(HINI hini, std::string_view app, std::string_view key
   // A value already there is not written again: a Save rewrites no profile.
   const char *now = p->ini.GetValue(std::string(app).c_str(), std::string(key).c_str(), nullptr);
   if (now && std::string_view(now) == value) return TRUE;
-  if (p->ini.SetValue(std::string(app).c_str(), std::string(key).c_str(), std::string(value).c_str()) < 0)
-    return FALSE;
-  return save(*p) ? TRUE : FALSE;
+  std::string text = withValue(p->text, app, key, value);
+  if (!safefile::WriteWhole(p->path, text, 0666)) return FALSE;
+  p->text = std::move(text);
+  p->ini.Reset();
+  return p->ini.LoadData(p->text) < 0 ? FALSE : TRUE;
 }

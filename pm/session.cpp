@@ -17,13 +17,22 @@
 
 namespace {
 
+// The words of an editor setting; none for a setting of blanks alone,
+// which is no setting at all.
+QStringList settingWords(const char *name) {
+  const char *value = std::getenv(name);
+  if (!value) return {};
+  QStringList words = QProcess::splitCommand(QString::fromLocal8Bit(value));
+  words.removeAll(QString());
+  return words;
+}
+
 QStringList editorCommand() {
-  if (const char *visual = std::getenv("VISUAL"); visual && *visual)
-    return QProcess::splitCommand(QString::fromLocal8Bit(visual));
-  if (const char *editor = std::getenv("EDITOR"); editor && *editor) {
+  if (QStringList visual = settingWords("VISUAL"); !visual.isEmpty()) return visual;
+  if (QStringList editor = settingWords("EDITOR"); !editor.isEmpty()) {
     for (const char *term : {"x-terminal-emulator", "xterm"}) {
       QString found = QStandardPaths::findExecutable(term);
-      if (!found.isEmpty()) return QStringList{found, "-e"} + QProcess::splitCommand(QString::fromLocal8Bit(editor));
+      if (!found.isEmpty()) return QStringList{found, "-e"} + editor;
     }
   }
   return {"xdg-open"};

@@ -30,6 +30,8 @@ struct LocateCase {
   const char *autoexec;
 };
 
+const std::string kLongName(150, 'A');
+
 class LocateFilesTest : public QarnTest, public ::testing::WithParamInterface<LocateCase> {};
 
 TEST_P(LocateFilesTest, DecidesEachFileOnItsOwn) {
@@ -54,9 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         LocateCase{"ProfileWithAutoexecOnly", {}, "[QARN]\nAUTOEXEC.BAT=D:\\DOS\\AUTOEXEC.BAT\n", "C:\\CONFIG.SYS",
                    "D:\\DOS\\AUTOEXEC.BAT"},
         LocateCase{"OtherSectionsIgnored", {}, "[OTHER]\nCONFIG.SYS=X:\\NO\n", "C:\\CONFIG.SYS", "C:\\AUTOEXEC.BAT"},
-        LocateCase{"LongArgumentTakesTheBufferFull", {std::string(150, 'A')}, nullptr,
-                   "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
-                   "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",
+        LocateCase{"LongArgumentIsTakenWhole", {kLongName}, nullptr, kLongName.c_str(),
                    "C:\\AUTOEXEC.BAT"}),
     [](const auto &param_info) { return std::string(param_info.param.name); });
 

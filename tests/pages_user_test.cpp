@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -56,8 +57,8 @@ TEST_F(UserPageTest, SaveSettingsWithMissingAutoexecWritesTheFirstKey) {
   Command(8);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Unable to locate the specified AUTOEXEC.BAT file.");
-  // Other sections and comments stay; the layout is normalised on the first write.
-  EXPECT_EQ(Profile(), "; my profile\n\n\n[QARN]\nCONFIG.SYS=NEW.SYS\nAUTOEXEC.BAT=OLD.BAT\n\n\n[DRIVES]\nC:=/x\n");
+  // Only the value's own line changes.
+  EXPECT_EQ(Profile(), "; my profile\n[QARN]\nCONFIG.SYS=NEW.SYS\nAUTOEXEC.BAT=OLD.BAT\n[DRIVES]\nC:=/x\n");
   EXPECT_STREQ(szAEFile, "MISSING.BAT");
   SetField(hUserPage, 6, "AUTOEXEC.BAT");
 }
@@ -158,14 +159,80 @@ INSTANTIATE_TEST_SUITE_P(
                                         [](const std::filesystem::path &p) { std::filesystem::create_directory(p); }}),
     [](const auto &param_info) { return std::string(param_info.param.name); });
 
+// A long name is taken whole, never cut to another file's name.
 TEST_F(UserPageTest, FieldsHoldWhatTheWorkingNamesHold) {
   StartWithFiles();
   SetField(hUserPage, 5, "");
-  PmTypeText(hUserPage, 5, std::string(144, 'N'));
-  EXPECT_EQ(Field(hUserPage, 5), std::string(143, 'N'));
+  PmTypeText(hUserPage, 5, std::string(300, 'N'));
+  EXPECT_EQ(Field(hUserPage, 5), std::string(300, 'N'));
   Command(7);
-  EXPECT_EQ(std::string(szConfigFile), std::string(143, 'N'));
+  EXPECT_EQ(std::string(szConfigFile), std::string(300, 'N'));
   SetField(hUserPage, 5, "CONFIG.SYS");
+}
+
+// A name longer than 143 characters (CONFIG.SYS.NEW in a deep folder) is
+// used whole: shown, saved to, and written to the profile whole.
+TEST_F(UserPageTest, LongNameIsUsedWhole) {
+  std::filesystem::path deep = Path(std::string(120, 'd'));
+  std::filesystem::create_directory(deep);
+  const std::string config = (deep / "CONFIG.SYS.NEW").string(), ae = (deep / "AUTOEXEC.BAT").string();
+  ASSERT_GT(config.size(), 147u);
+  Write("CONFIG.SYS", "BUFFERS=30\r\n");
+  std::filesystem::copy_file(Path("CONFIG.SYS"), config);
+  Write(std::string(120, 'd') + "/AUTOEXEC.BAT", "@ECHO OFF\r\n");
+  Start({config, ae});
+  EXPECT_EQ(Field(hUserPage, 5), config);
+  SetField(hSystemPage, 3, "40");  // Buffers
+  MainSave();
+  EXPECT_EQ(Read("CONFIG.SYS"), "BUFFERS=30\r\n");
+  EXPECT_THAT(Read(std::string(120, 'd') + "/CONFIG.SYS.NEW"), ::testing::HasSubstr("BUFFERS=40\r\n"));
+  Command(990);
+  EXPECT_THAT(Profile(), ::testing::HasSubstr("CONFIG.SYS=" + config + "\n"));
+  Stop();
+  // Longer than this host takes: refused, with the reason.
+  Options o = Parse({std::string(5000, 'L')});
+  EXPECT_THAT(LocateFiles(o), ::testing::HasSubstr("file name longer than 4095 characters"));
+}
+
+// The profile is written only when a value changes, and then only the
+// value's line: comments, lines without '=', duplicate keys and other
+// sections stay byte for byte.
+TEST_F(UserPageTest, ProfileKeepsEveryLineItDoesNotChange) {
+  StartWithFiles();
+  const std::string profile =
+      "; kept\r\n[QARN]\r\njust words\r\nCONFIG.SYS=OLD.SYS\r\nCONFIG.SYS = CONFIG.SYS\r\n"
+      "AUTOEXEC.BAT=AUTOEXEC.BAT\r\n\r\n[Other]\r\nX=1\r\nX=2\r\n";
+  Write("QARN.INI", profile);
+  struct stat before {};
+  ::stat(Path("QARN.INI").c_str(), &before);
+  Command(990);  // values as they stand: nothing written
+  struct stat same {};
+  ::stat(Path("QARN.INI").c_str(), &same);
+  EXPECT_EQ(same.st_ino, before.st_ino);
+  EXPECT_EQ(Profile(), profile);
+  Write("NEW.SYS", "");
+  SetField(hUserPage, 5, "NEW.SYS");
+  Command(990);
+  std::string expected = profile;
+  expected.replace(expected.find("CONFIG.SYS = CONFIG.SYS"), 23, "CONFIG.SYS = NEW.SYS");
+  EXPECT_EQ(Profile(), expected);
+  SetField(hUserPage, 5, "CONFIG.SYS");
+}
+
+// A profile that is a symbolic link planted by another user is never
+// written through; the window's close writes nothing to its target.
+TEST_F(UserPageTest, PlantedProfileLinkIsNotWrittenThrough) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making a link of another user needs root";
+  Write("victim", "precious\n");
+  std::filesystem::create_symlink(Path("victim"), Path("QARN.INI"));
+  ASSERT_EQ(::lchown(Path("QARN.INI").c_str(), 65534, 65534), 0);
+  StartWithFiles();
+  Write("NEW.SYS", "");
+  SetField(hUserPage, 5, "NEW.SYS");
+  Command(990);
+  Stop();
+  EXPECT_EQ(Read("victim"), "precious\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("QARN.INI")));
 }
 
 // A read-only profile still says which files to work on; only writing it
@@ -265,6 +332,28 @@ TEST_F(EditorTest, StartSplitsTheProgramFromItsTrimmedArgument) {
   std::filesystem::remove(Path("args.txt"));
   EXPECT_EQ(::Start("E.EXE"), 1);
   EXPECT_EQ(Arguments(), "");
+}
+
+// An editor setting of blanks alone is no setting: the desktop's opener
+// gets the file, which is never itself run as the program (files on FAT
+// mounts often carry exec bits).
+TEST_F(EditorTest, BlankEditorSettingIsNoSetting) {
+  StartWithFiles();
+  Write("CONFIG.SYS", "#!/bin/sh\ntouch \"" + Path("HACKED").string() + "\"\n");
+  std::filesystem::permissions(Path("CONFIG.SYS"), std::filesystem::perms::owner_all);
+  std::filesystem::create_directory(Path("bin"));
+  std::filesystem::copy_file(script, Path("bin/xdg-open"));
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (Path("bin").string() + ":" + oldPath).c_str(), 1);
+  setenv("VISUAL", "   ", 1);
+  setenv("EDITOR", " \t", 1);
+  Command(3);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(Arguments(), Path("CONFIG.SYS").string() + "\n");
+  setenv("PATH", oldPath.c_str(), 1);
+  unsetenv("EDITOR");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(std::filesystem::exists(Path("HACKED")));
 }
 
 TEST_F(EditorTest, EditorThatCannotStartIsReported) {
