@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "host/hostpath.h"
+#include "store/codepage.h"
 #include "store/qarnfunc.h"
 
 namespace {
@@ -44,8 +45,18 @@ FileChoice ChooseFiles(const std::optional<std::string> &configFile, const std::
   choice.configFile = configFile ? *configFile : profile(kAppSection, "CONFIG.SYS", "C:\\CONFIG.SYS");
   choice.aeFile = aeFile ? *aeFile : profile(kAppSection, "AUTOEXEC.BAT", "C:\\AUTOEXEC.BAT");
   choice.codePage = codePage;
-  if (!choice.codePage)
-    choice.codePage = static_cast<unsigned>(std::strtoul(profile(kAppSection, "CODEPAGE", "").c_str(), nullptr, 10));
+  if (!choice.codePage) {
+    std::string text = profile(kAppSection, "CODEPAGE", "");
+    if (!text.empty()) {
+      // Digits alone and within range: strtoul would wrap 4294967733 to 437.
+      bool digits = text.size() <= 5 && text.find_first_not_of("0123456789") == std::string::npos;
+      unsigned long n = digits ? std::strtoul(text.c_str(), nullptr, 10) : 0;
+      if (n > 0 && LoadCodePage(static_cast<unsigned>(n)))
+        choice.codePage = static_cast<unsigned>(n);
+      else
+        choice.problem = "CODEPAGE=" + text + " in QARN.INI is not a code page that can be used here";
+    }
+  }
 
   ClearDriveMap();
   for (char d = 'A'; d <= 'Z'; ++d) {

@@ -20,6 +20,7 @@ struct FileChoice {
   std::string configFile;
   std::string aeFile;
   unsigned codePage = 0;  // the command line's, else the profile's; 0 when neither names one
+  std::string problem;    // a profile CODEPAGE that cannot be used, said in words
 };
 
 // Decides the two files and the code page asked for, and sets the drive

@@ -167,6 +167,11 @@ std::string UsageText() {
          "Without a display, run it with QT_QPA_PLATFORM=vnc and connect a VNC viewer.\n";
 }
 
+namespace {
+// A profile CODEPAGE that cannot be used, told once the window stands.
+std::string codePageProblem;
+}  // namespace
+
 std::string LocateFiles(const Options &options) {
   HINI hini = PrfOpenProfile(hab, pszIniFile);
   auto profile = [hini](std::string_view app, std::string_view key, std::string_view defaultValue) {
@@ -182,6 +187,7 @@ std::string LocateFiles(const Options &options) {
     if (name->size() >= CCHMAXPATHBUF)
       return "file name longer than " + std::to_string(CCHMAXPATHBUF - 1) + " characters: " + name->substr(0, 60) +
              "...";
+  codePageProblem = choice.problem;
   CopyBounded(szConfigFile, sizeof szConfigFile, choice.configFile);
   CopyBounded(szAEFile, sizeof szAEFile, choice.aeFile);
   if (!choice.codePage || !PmSetCodePage(choice.codePage)) PmSetCodePage(850);
@@ -204,6 +210,8 @@ bool StartUp() {
     WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Unable to initialize Help!", "Error", 0,
                   MB_OK | MB_ERROR | MB_MOVEABLE);
   if (hHelpInst) WinAssociateHelpInstance(hHelpInst, hMainDlg);
+  if (!codePageProblem.empty())
+    WinMessageBox(HWND_DESKTOP, hMainDlg, codePageProblem + "; the files are read in code page 850.", "Warning", 0, MB_OK | MB_WARNING | MB_MOVEABLE);
   return true;
 }
 

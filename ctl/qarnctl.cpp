@@ -391,6 +391,10 @@ int main(int argc, char **argv) {
                                   [&profile](std::string_view section, std::string_view key, std::string_view dflt) {
                                     return profile.query(section, key, dflt);
                                   });
+  if (!choice.problem.empty()) {
+    complain(choice.problem);
+    return kError;
+  }
   s.config = choice.configFile;
   s.autoexec = choice.aeFile;
   // The code page asked for, else 850, as the window falls back.

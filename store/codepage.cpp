@@ -2,6 +2,8 @@
 
 #include <iconv.h>
 
+#include <cctype>
+
 namespace {
 
 constexpr char16_t kUnknownBase = 0xF700;  // private use: byte b is U+F700+b
@@ -95,6 +97,13 @@ std::optional<CodePageTable> LoadCodePage(unsigned number) {
   iconv_close(cd);
   // A multi-byte code page leaves its lead bytes without a character of their own.
   if (known < 96) return std::nullopt;
+  // The store finds statements by their ASCII bytes (letters, digits, '=',
+  // blanks, line ends): a code page that puts other characters there
+  // (EBCDIC) would turn every statement into something else.
+  for (int b : {'\t', '\n', '\r', ' ', '=', ';', ':', '.', '\\'})
+    if (cp.toChar[static_cast<std::size_t>(b)] != b) return std::nullopt;
+  for (int b = '0'; b <= 'z'; ++b)
+    if (std::isalnum(b) && cp.toChar[static_cast<std::size_t>(b)] != b) return std::nullopt;
   return cp;
 }
 

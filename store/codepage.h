@@ -18,8 +18,8 @@ struct CodePageTable {
   std::unordered_map<char16_t, unsigned char> toByte;  // character -> byte
 };
 
-// The table of a code page; no value when this host cannot convert it, or
-// when it is not one byte a character.
+// The table of a code page; no value when this host cannot convert it,
+// when it is not one byte a character, or when it is not ASCII-based.
 std::optional<CodePageTable> LoadCodePage(unsigned number);
 
 // Bytes in the code page as UTF-8.

@@ -173,17 +173,23 @@ TEST_F(PathsPageTest, LineBreaksAndCtrlZNeverReachTheFile) {
 
 // Text passes through the files' code page: 850 unless --codepage or the
 // profile's CODEPAGE says otherwise. Every byte still comes back as it was.
+// A profile CODEPAGE that cannot be used (not a number, out of range, not
+// ASCII-based) is said so, and 850 is used.
 TEST_F(PathsPageTest, TextIsShownInTheFilesCodePage) {
   const struct {
     std::vector<std::string> options;
     const char *profile;
     std::string bytes;
     const char *shown;
+    bool warned = false;
   } cases[] = {
       {{}, nullptr, "C:\\M\x9aLLER\xd1", "C:\\MÜLLERÐ"},
       {{"--codepage", "437"}, nullptr, "C:\\M\x9aLLER\xd1", "C:\\MÜLLER╤"},
       {{}, "[QARN]\nCODEPAGE=866\n", "C:\\\x8c\xa8\xe0", "C:\\Мир"},
       {{"--codepage", "850"}, "[QARN]\nCODEPAGE=866\n", "\x8e", "Ä"},
+      {{}, "[QARN]\nCODEPAGE=4294967733\n", "C:\\M\x9aLLER\xd1", "C:\\MÜLLERÐ", true},  // not 437
+      {{}, "[QARN]\nCODEPAGE=500\n", "C:\\M\x9aLLER\xd1", "C:\\MÜLLERÐ", true},         // EBCDIC
+      {{}, "[QARN]\nCODEPAGE=eight\n", "C:\\M\x9aLLER\xd1", "C:\\MÜLLERÐ", true},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.shown);
@@ -197,8 +203,18 @@ TEST_F(PathsPageTest, TextIsShownInTheFilesCodePage) {
     Options options = Parse(args);
     ASSERT_TRUE(options.error.empty());
     LocateFiles(options);
+    boxes.clear();
     ASSERT_TRUE(StartUp());
     started = true;
+    if (c.warned) {
+      ASSERT_EQ(boxes.size(), 1u);
+      std::string setting = std::string(c.profile).substr(7);  // CODEPAGE=..., without its line end
+      setting.pop_back();
+      EXPECT_EQ(boxes[0].text, setting +
+                                   " in QARN.INI is not a code page that can be used here; the files are read in "
+                                   "code page 850.");
+      boxes.clear();
+    }
     EXPECT_EQ(PmControlTextUnicode(hPathPage, 3), c.shown);
     Save();
     EXPECT_EQ(Read("CONFIG.SYS"), text);
