@@ -65,7 +65,11 @@ FileChoice ChooseFiles(const std::optional<std::string> &configFile, const std::
     if (!folder.empty()) SetDriveMap(d, folder);
   }
   // The command line's drives hold over the profile's.
-  for (const auto &[drive, folder] : drives) SetDriveMap(drive, std::filesystem::absolute(folder));
+  for (const auto &[drive, folder] : drives) {
+    std::error_code ec;  // a current folder that is gone leaves the name as given
+    std::filesystem::path full = std::filesystem::absolute(folder, ec);
+    SetDriveMap(drive, ec ? std::filesystem::path(folder) : full);
+  }
 
   // A CONFIG.SYS given by its host path brings its drive along: a mounted
   // disk image then works without any settings.

@@ -126,7 +126,9 @@ using Rewrite = std::function<std::string(const std::string &file, const std::st
 class ScratchDir {
  public:
   ScratchDir() {
-    std::string tmpl = (fs::temp_directory_path() / "qarnctl-XXXXXX").string();
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);  // a TMPDIR that is gone: /tmp
+    std::string tmpl = ((ec ? fs::path("/tmp") : base) / "qarnctl-XXXXXX").string();
     if (mkdtemp(tmpl.data())) path_ = tmpl;
   }
   ~ScratchDir() {
@@ -193,6 +195,9 @@ int change(const Context &c, const Rewrite &rewrite) {
   if (!before) return fail(c, "Error opening file for reading.");  // the store's words for it
   std::optional<std::string> after = tryOnCopy(*before, rewrite);
   if (!after) return fail(c, "the change could not be tried");
+  // What the real run would do: a change that cannot be written fails.
+  if (*after != *before)
+    if (std::string problem = WriteProblem(c.file); !problem.empty()) return fail(c, problem);
   auto show = [&c](std::string_view line) { return DecodeToUtf8(c.cp, line); };
   report(c, *after != *before, UnifiedDiff(*before, *after, c.file, c.file, show));
   return kOk;
@@ -291,7 +296,9 @@ class Formatter : public CLI::Formatter {
 
 }  // namespace
 
-int main(int argc, char **argv) {
+namespace {
+
+int run(int argc, char **argv) {
   Context c;
   Settings &s = c.s;
   bool version = false;
@@ -437,4 +444,16 @@ int main(int argc, char **argv) {
   if (cmdDelete->parsed())
     return change(c, [&](const std::string &f, const std::string &t) { return DeleteEntry(f, t, token); });
   return change(c, [&](const std::string &f, const std::string &t) { return InsertEntry(f, t, token, stg); });
+}
+
+}  // namespace
+
+// Every failure is a message and an exit status, never an abort.
+int main(int argc, char **argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception &e) {
+    complain(e.what());
+    return kFailed;
+  }
 }

@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "ctl/diff.h"
+#include "ctl/json.h"
 #include "ctl_run.h"
 
 namespace fs = std::filesystem;
@@ -280,12 +282,14 @@ TEST_F(CtlTest, DryRunShowsTheChangeAndWritesNothing) {
   EXPECT_EQ(Read("CONFIG.SYS"), kConfig);
   EXPECT_TRUE(StampOf(Path("CONFIG.SYS")) == before);
   EXPECT_EQ(Names(), names);  // no temporary copy here either
-  // A file that may not be written shows what would change all the same.
+  // A dry run says what the real run would do: a read-only file fails.
   fs::permissions(Path("CONFIG.SYS"), fs::perms::owner_read);
   CtlResult readOnly = Ctl({"--dry-run", "insert", "A", "1"});
-  EXPECT_EQ(readOnly.status, 0);
-  EXPECT_EQ(readOnly.out.substr(readOnly.out.find("@@")), "@@ -1,3 +1,4 @@\n+A=1\r\n REM a small CONFIG.SYS\r\n"
-            " LIBPATH=.;C:\\OS2\\DLL;\r\n LIBPATHSTRICT=T\r\n");
+  EXPECT_EQ(readOnly.status, 1);
+  EXPECT_EQ(readOnly.out, "");
+  EXPECT_NE(readOnly.err.find("Error opening file for writing."), std::string::npos) << readOnly.err;
+  CtlResult real = Ctl({"insert", "A", "1"});
+  EXPECT_EQ(real.status, readOnly.status);
   EXPECT_EQ(Read("CONFIG.SYS"), kConfig);
 }
 
@@ -445,3 +449,65 @@ TEST_F(CtlTest, DiffReadsAsDiffWritesIt) {
 }
 
 }  // namespace
+
+// ---- Runs that once aborted: every failure is a message and a status.
+
+TEST_F(CtlTest, AwkwardSurroundingsGiveAnAnswerNotAnAbort) {
+  Write("CONFIG.SYS", kConfig);
+  Write("AUTOEXEC.BAT", kAutoexec);
+  struct Case {
+    const char *name;
+    std::function<void()> prepare;
+    std::vector<std::string> args, env;
+    int status;
+    std::string err;
+  };
+  const std::string gone = (Path("gone")).string();
+  std::vector<Case> cases = {
+      {"TMPDIR names a missing folder", [] {}, {"--dry-run", "set", "BUFFERS", "77"}, {"TMPDIR=" + gone}, 0,
+       "changed\n"},
+      {"a set that changes nothing on a read-only file",
+       [&] { fs::permissions(Path("CONFIG.SYS"), fs::perms::owner_read); }, {"set", "LIBPATHSTRICT", "T"}, {}, 0,
+       "unchanged\n"},
+  };
+  for (const Case &c : cases) {
+    c.prepare();
+    CtlResult r = CtlRun(QARNCTL, [&] {
+      std::vector<std::string> a = {"--config", "CONFIG.SYS", "--autoexec", "AUTOEXEC.BAT"};
+      a.insert(a.end(), c.args.begin(), c.args.end());
+      return a;
+    }(), c.env);
+    EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_EQ(Read("CONFIG.SYS"), kConfig) << c.name;
+  }
+}
+
+TEST_F(CtlTest, RelativeDriveFolderWithTheCurrentFolderGone) {
+  fs::create_directories(Path("cwd"));
+  fs::current_path(Path("cwd"));
+  fs::remove(Path("cwd"));
+  CtlResult r = Bare({"--drive", "C:=os2", "get", "LIBPATH"});
+  fs::current_path(Path(""));
+  // The folder cannot be found; that is a file that cannot be read, not an abort.
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_FALSE(r.err.empty());
+}
+
+TEST_F(CtlTest, JsonStaysJsonWithAFileNameThatIsNotUtf8) {
+  const std::string name = "CONF\xFF\xFE.SYS";
+  Write(name, kConfig);
+  for (const std::vector<std::string> &args :
+       {std::vector<std::string>{"--dry-run", "set", "X", "1"}, {"show"}, {"get", "MISSING"}}) {
+    std::vector<std::string> all = {"--json", "--config", name, "--autoexec", "AUTOEXEC.BAT"};
+    all.insert(all.end(), args.begin(), args.end());
+    CtlResult r = Bare(all);
+    for (std::size_t at = 0; at < r.out.size();) {
+      std::size_t n = Utf8Length(r.out, at);
+      ASSERT_NE(n, 0u) << args[0] << ": not UTF-8 at " << at << ": " << r.out;
+      at += n;
+    }
+  }
+  CtlResult diff = Bare({"--json", "--config", name, "--dry-run", "set", "X", "1"});
+  EXPECT_NE(diff.out.find("--- CONF\xEF\xBF\xBD\xEF\xBF\xBD.SYS"), std::string::npos) << diff.out;
+}
