@@ -5,6 +5,8 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -19,6 +21,24 @@ QWidget *PmTopWidgetOf(HWND hwnd);
 namespace {
 
 ReviewHook g_hook;
+QString g_nextKey;
+std::string g_focusName;
+
+// The queued key reaches the dialog through its focused control, as a
+// keyboard's would.
+void pressQueuedKey(QDialog *dialog) {
+  if (g_nextKey.isEmpty()) return;
+  int code = g_nextKey == QLatin1String("Escape") ? Qt::Key_Escape : Qt::Key_Return;
+  g_nextKey.clear();
+  QTimer::singleShot(0, dialog, [dialog, code] {
+    QWidget *target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+    g_focusName = target->accessibleName().toStdString();
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+  });
+}
 
 QString shown(const ReviewLine &line) {
   return line.kind == ReviewLine::Heading ? QString::fromUtf8(line.text) : PmDecode(line.text);
@@ -45,6 +65,10 @@ QTextCharFormat formatFor(ReviewLine::Kind kind, const QFont &base) {
 }  // namespace
 
 void PmSetReviewHook(ReviewHook hook) { g_hook = std::move(hook); }
+void PmPressKeyInNextReview(std::string_view key) {
+  g_nextKey = QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
+}
+std::string PmReviewFocusName() { return g_focusName; }
 
 ULONG PmShowReview(HWND owner, std::string_view title, const std::vector<ReviewLine> &lines) {
   QString text;
@@ -91,5 +115,6 @@ ULONG PmShowReview(HWND owner, std::string_view title, const std::vector<ReviewL
     want = want.boundedTo(screen->availableGeometry().size() * 0.9);
   dialog.resize(want);
   view->setFocus();
+  pressQueuedKey(&dialog);
   return dialog.exec() == QDialog::Accepted ? MBID_YES : MBID_NO;
 }
