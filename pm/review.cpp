@@ -14,6 +14,8 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "pm/internal.h"
 
 QWidget *PmTopWidgetOf(HWND hwnd);
@@ -22,6 +24,7 @@ namespace {
 
 ReviewHook g_hook;
 QString g_nextKey;
+QString g_grabPath;
 std::string g_focusName;
 
 // The queued key reaches the dialog through its focused control, as a
@@ -30,7 +33,9 @@ void pressQueuedKey(QDialog *dialog) {
   if (g_nextKey.isEmpty()) return;
   int code = g_nextKey == QLatin1String("Escape") ? Qt::Key_Escape : Qt::Key_Return;
   g_nextKey.clear();
-  QTimer::singleShot(0, dialog, [dialog, code] {
+  QString png = std::exchange(g_grabPath, QString());
+  QTimer::singleShot(0, dialog, [dialog, code, png] {
+    if (!png.isEmpty()) dialog->grab().save(png);
     QWidget *target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
     g_focusName = target->accessibleName().toStdString();
     QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
@@ -65,8 +70,9 @@ QTextCharFormat formatFor(ReviewLine::Kind kind, const QFont &base) {
 }  // namespace
 
 void PmSetReviewHook(ReviewHook hook) { g_hook = std::move(hook); }
-void PmPressKeyInNextReview(std::string_view key) {
+void PmPressKeyInNextReview(std::string_view key, std::string_view pngPath) {
   g_nextKey = QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
+  g_grabPath = QString::fromUtf8(pngPath.data(), static_cast<qsizetype>(pngPath.size()));
 }
 std::string PmReviewFocusName() { return g_focusName; }
 
