@@ -145,6 +145,7 @@ class Checker {
     return std::string(1, boot_) + ":" + (Rooted(name) ? "" : "\\") + std::string(name);
   }
   Found look(const std::string &name, bool folder);
+  bool surelyAbsent(const std::string &name);
 
   void fileStatement(const Line &line, const Statement &s);
   void baseDriver(const Line &line, std::string_view name);
@@ -158,6 +159,12 @@ class Checker {
   BootCheck check_;
   std::set<char> unchecked_;
   std::unordered_map<std::string, bool> seen_;  // a name looked up once is not looked up again
+  // The names in each folder, in capitals.
+  struct Listing {
+    enum { Listed, Missing, Unknown } state = Unknown;
+    std::set<std::string> names;
+  };
+  std::unordered_map<std::string, Listing> folders_;
 };
 
 // Host names are usually UTF-8; a name that is not found so is also tried
@@ -177,9 +184,37 @@ Checker::Found Checker::look(const std::string &name, bool folder) {
     return host && fs::is_directory(*host, ec);
   };
   std::string utf8 = show(name);
-  bool found = exists(utf8) || (utf8 != name && exists(name));
+  bool found = (!surelyAbsent(utf8) && exists(utf8)) || (utf8 != name && !surelyAbsent(name) && exists(name));
   seen_.emplace(std::move(key), found);
   return found ? Found::Yes : Found::No;
+}
+
+// A quick no for a name whose folder is not there or holds nothing of that
+// name in any case; every other answer is the host lookup's. Each folder
+// is listed once, so a file of many drivers in few folders stays fast.
+bool Checker::surelyAbsent(const std::string &name) {
+  std::size_t cut = name.find_last_of("\\/");
+  std::string dir = cut == std::string::npos ? name.substr(0, 2) : name.substr(0, cut + 1);
+  std::string leaf = cut == std::string::npos ? name.substr(2) : name.substr(cut + 1);
+  if (leaf.empty() || leaf == "." || leaf == ".." || leaf.find_first_of("*?") != std::string::npos) return false;
+  auto [it, fresh] = folders_.try_emplace(UpperCase(dir));
+  Listing &listing = it->second;
+  if (fresh) {
+    std::optional<fs::path> host = HostPath(dir);
+    std::error_code ec;
+    fs::file_status status = host ? fs::status(*host, ec) : fs::file_status();
+    if (!host || (ec && ec != std::errc::no_such_file_or_directory)) {
+      listing.state = Listing::Unknown;
+    } else if (!fs::is_directory(status)) {
+      listing.state = Listing::Missing;
+    } else {
+      for (fs::directory_iterator e(*host, ec); !ec && e != fs::directory_iterator(); e.increment(ec))
+        listing.names.insert(UpperCase(e->path().filename().string()));
+      listing.state = ec ? Listing::Unknown : Listing::Listed;
+    }
+  }
+  if (listing.state == Listing::Unknown) return false;
+  return listing.state == Listing::Missing || !listing.names.contains(UpperCase(leaf));
 }
 
 void Checker::fileStatement(const Line &line, const Statement &s) {
