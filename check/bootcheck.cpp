@@ -57,6 +57,9 @@ bool HasDrive(std::string_view name) {
 
 bool Rooted(std::string_view name) { return !name.empty() && (name[0] == '\\' || name[0] == '/'); }
 
+// \\SERVER\SHARE: a network name, which no drive of the map holds.
+bool Network(std::string_view name) { return name.size() >= 2 && Rooted(name) && Rooted(name.substr(1)); }
+
 bool IsComment(std::string_view upper) {
   return upper.starts_with("REM") && (upper.size() == 3 || Blank(upper[3]));
 }
@@ -224,6 +227,7 @@ void Checker::fileStatement(const Line &line, const Statement &s) {
     return;
   }
   if (s.keyword == "BASEDEV") return baseDriver(line, name);
+  if (Network(name)) return;
   std::string full = onDrive(name);
   if (look(full, false) != Found::No) return;
   std::string advice;
@@ -270,7 +274,7 @@ void Checker::folderList(const char *file, const Line &line, std::string_view va
     std::string_view entry = Trim(value.substr(at, end - at));
     at = end + 1;
     if (entry.empty() || entry.find('%') != std::string_view::npos) continue;
-    if (!HasDrive(entry) && !Rooted(entry)) continue;
+    if ((!HasDrive(entry) && !Rooted(entry)) || Network(entry)) continue;
     std::string full = onDrive(entry);
     if (look(full, true) != Found::No) continue;
     add(file, line, Severity::Warning, "folder " + show(entry) + " not found on " + drive(Upper(full[0])),
@@ -282,6 +286,7 @@ void Checker::folderList(const char *file, const Line &line, std::string_view va
 // without it.
 void Checker::swapPath(const Line &line, std::string_view value) {
   std::string_view folder = FirstWord(value);
+  if (Network(folder)) return;
   if (folder.empty()) {
     add(kConfig, line, Severity::Error, "names no folder for the swap file",
         "Name an existing folder, for example SWAPPATH=C:\\OS2\\SYSTEM 2048 4096.");

@@ -113,10 +113,11 @@ TEST_F(BootCheckTest, NamesWithoutDriveStandOnTheBootDrive) {
 
 TEST_F(BootCheckTest, FolderListsSkipWhatNamesNoFolder) {
   BootCheck c = check(
-      "LIBPATH=.;;..\\DLL;OS2\\DLL;%BEGINLIBPATH%;\\OS2\\DLL;C:\\OS2\\DLL\\;c:\\tools\\DLL;C:\\GONE\r\n"
+      "LIBPATH=.;;..\\DLL;OS2\\DLL;%BEGINLIBPATH%;\\\\SERVER\\DLL;\\OS2\\DLL;C:\\OS2\\DLL\\;c:\\tools\\DLL;C:\\GONE\r\n"
       "SET HELP=C:\\OS2\\HELP;\\NOHELP;\r\n");
   EXPECT_EQ(lines(c), (std::vector<std::string>{
-                          "CONFIG.SYS:1: warning: LIBPATH=.;;..\\DLL;OS2\\DLL;%BEGINLIBPATH%;\\OS2\\DLL;C:\\OS2\\DLL\\;"
+                          "CONFIG.SYS:1: warning: LIBPATH=.;;..\\DLL;OS2\\DLL;%BEGINLIBPATH%;\\\\SERVER\\DLL;\\OS2\\DLL;"
+                          "C:\\OS2\\DLL\\;"
                           "c:\\tools\\DLL;C:\\GONE: folder C:\\GONE not found on drive C: (" +
                               driveC_.string() + ")",
                           "CONFIG.SYS:2: warning: SET HELP=C:\\OS2\\HELP;\\NOHELP;: folder \\NOHELP not found on "
