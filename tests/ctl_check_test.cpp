@@ -84,6 +84,17 @@ TEST_F(CtlCheckTest, CleanTreeChecksClean) {
   EXPECT_EQ(r.out, "[]\n");
 }
 
+// The samples with the drive tree they ship with, once it is there.
+TEST_F(CtlCheckTest, SamplesShippedTreeChecksClean) {
+  fs::path examples = QARN_EXAMPLES_DIR;
+  if (!fs::is_directory(examples / "C")) GTEST_SKIP() << "examples/C is not in this tree";
+  CtlResult r = CtlRun(QARNCTL, {"--drive", "C:=" + (examples / "C").string(), "--config",
+                                 (examples / "CONFIG.SYS").string(), "--autoexec",
+                                 (examples / "AUTOEXEC.BAT").string(), "check"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
 TEST_F(CtlCheckTest, EachSeededFaultIsPrinted) {
   for (const checktree::SeededFault &fault : checktree::kSeededFaults) {
     SCOPED_TRACE(fault.name);
