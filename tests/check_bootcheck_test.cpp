@@ -278,6 +278,37 @@ TEST_F(BootCheckTest, DisplayPutsErrorsFirstAndSumsUp) {
   EXPECT_EQ(CheckForDisplay("BUFFERS=500\r\n", "", cp_, 'C').summary, "Check: 0 errors, 1 warning");
 }
 
+// Lines pieced together from the parts statements are made of, and bytes
+// of every kind: every finding points at a line that is there and says
+// what is wrong.
+TEST_F(BootCheckTest, AnyTextGivesFindingsOnItsOwnLines) {
+  const char *parts[] = {"DEVICE", "BASEDEV", "SET ", "PATH", "LIBPATH", "SWAPPATH", "DISKCACHE", "TIMESLICE",
+                         "DOS",    "IFS",     "=",    "==",   ";",       ";;",       ",",         "C:",
+                         "\\",   "\\\\",  "/",    ".",    "..",      "%X%",      " ",         "\t",
+                         "AC:",    "LW",      "REM ", "\x8E", "\xFF",   "*",        "?",         "0",
+                         "65536",  "HPFS.IFS", "/CACHE:", "/CRECL:", "OS2", "BOOT",   "D:",        "@"};
+  unsigned seed = 12345;
+  std::size_t found = 0;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (int round = 0; round < 20; ++round) {
+    std::string text;
+    std::size_t count = 0;
+    for (int l = 0; l < 100; ++l, ++count) {
+      for (unsigned n = next() % 8; n > 0; --n) text += parts[next() % std::size(parts)];
+      text += next() % 5 ? "\r\n" : "\n";
+    }
+    BootCheck c = CheckStartupFiles(text, text, cp_, 'C');
+    found += c.findings.size();
+    for (const Finding &f : c.findings) {
+      EXPECT_GE(f.line, 1u);
+      EXPECT_LE(f.line, count);
+      EXPECT_FALSE(f.problem.empty());
+      EXPECT_FALSE(f.advice.empty());
+    }
+  }
+  EXPECT_GT(found, 100u);  // the pieces do make statements
+}
+
 TEST(CheckSummaryTest, Forms) {
   EXPECT_EQ(CheckSummary(2, 3), "Check: 2 errors, 3 warnings");
   EXPECT_EQ(CheckSummary(1, 1), "Check: 1 error, 1 warning");
