@@ -287,6 +287,8 @@ TEST_F(BootCheckTest, AnyTextGivesFindingsOnItsOwnLines) {
                          "\\",   "\\\\",  "/",    ".",    "..",      "%X%",      " ",         "\t",
                          "AC:",    "LW",      "REM ", "\x8E", "\xFF",   "*",        "?",         "0",
                          "65536",  "HPFS.IFS", "/CACHE:", "/CRECL:", "OS2", "BOOT",   "D:",        "@"};
+  const char *keywords[] = {"DEVICE", "BASEDEV",   "IFS",     "RUN",       "SET PATH", "LIBPATH", "SWAPPATH",
+                            "BUFFERS", "DISKCACHE", "TIMESLICE", "DOS",     "PROTSHELL", "DEVCE",    "SET COMSPEC"};
   unsigned seed = 12345;
   std::size_t found = 0;
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
@@ -294,6 +296,7 @@ TEST_F(BootCheckTest, AnyTextGivesFindingsOnItsOwnLines) {
     std::string text;
     std::size_t count = 0;
     for (int l = 0; l < 100; ++l, ++count) {
+      if (next() % 4) text += std::string(keywords[next() % std::size(keywords)]) + (next() % 8 ? "=" : "");
       for (unsigned n = next() % 8; n > 0; --n) text += parts[next() % std::size(parts)];
       text += next() % 5 ? "\r\n" : "\n";
     }
