@@ -180,6 +180,27 @@ w("")
 w("The changed Save's target of 1.5× is %s." % ("met" if max(save_ratios.values()) <= 1.5 else "missed"))
 w("")
 
+if os.path.exists(os.path.join(raw, "check.json")):
+    check = medians(load("check.json"))
+    w("## The boot check")
+    w("")
+    w("Reading a generated CONFIG.SYS and the sample AUTOEXEC.BAT and checking them (`qarnctl check`'s "
+      "work in one process), beside reading the same files alone. Drive C: holds what the sample names; "
+      "the generated driver and program lines name files that are not there, so each is looked up and "
+      "reported. The target: well under a second for 10,000 lines.")
+    w("")
+    w("| lines | bytes | read | read and check | findings | ÷ read |")
+    w("|---:|---:|---:|---:|---:|---:|")
+    for n in (100, 1000, 10000):
+        r, c = check["ReadFiles/%d" % n], check["ReadAndCheck/%d" % n]
+        w("| %s | %s | %s | %s | %s | %s |" % ("{:,}".format(n), "{:,}".format(int(r["bytes"])), ms(r["ms"]),
+                                               ms(c["ms"]), "{:,}".format(int(c["findings"])),
+                                               ratio(c["ms"] / r["ms"])))
+    w("")
+    w("10,000 lines take %s: the target is %s." % (ms(check["ReadAndCheck/10000"]["ms"]),
+                                                   "met" if check["ReadAndCheck/10000"]["ms"] < 250 else "missed"))
+    w("")
+
 ctl = [f for f in sorted(os.listdir(raw)) if f.startswith("ctl-")]
 if ctl:
     w("## `qarnctl set` and `sed -i` as whole processes")

@@ -39,6 +39,8 @@ if(benchmark_FOUND)
   add_test(NAME bench_store_smoke
     COMMAND store_bench --benchmark_filter=/100/ --benchmark_min_time=0.001)
   set_tests_properties(bench_store_smoke PROPERTIES FAIL_REGULAR_EXPRESSION "ERROR OCCURRED" TIMEOUT 120)
+  add_test(NAME bench_check_smoke COMMAND check_bench --benchmark_filter=/100/ --benchmark_min_time=0.001)
+  set_tests_properties(bench_check_smoke PROPERTIES FAIL_REGULAR_EXPRESSION "ERROR OCCURRED" TIMEOUT 120)
   if(TARGET app_bench)
     add_test(NAME bench_app_smoke COMMAND app_bench --benchmark_filter=/sample --benchmark_min_time=0.001)
     set_tests_properties(bench_app_smoke PROPERTIES FAIL_REGULAR_EXPRESSION "ERROR OCCURRED"
