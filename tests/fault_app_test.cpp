@@ -76,7 +76,7 @@ TEST_F(FaultTest, SaveOnAFullDiskKeepsTheFilesAndSucceedsOnceThereIsRoom) {
   ExpectKnownBoxes();
   EXPECT_EQ(Read("C/CONFIG.SYS"), config);
   EXPECT_EQ(Read("C/AUTOEXEC.BAT"), ae);
-  EXPECT_EQ(prooffs::Others(Path("C"), {"CONFIG.SYS", "AUTOEXEC.BAT", "OS2", "FILLER"}), std::set<std::string>{});
+  EXPECT_EQ(prooffs::Others(Path("C"), {"CONFIG.SYS", "AUTOEXEC.BAT", "OS2", "TOOLS", "FILLER"}), std::set<std::string>{});
 
   disk.Free();
   boxes.clear();
