@@ -126,17 +126,19 @@ LineTest exactly(std::string line) {
 // not be: the pages saved before this one add and remove lines above it.
 struct Held {
   HWND page = 0;
+  std::string file;
   std::vector<std::string> lines;
 } held;
 
 void hold(HWND hWnd, std::vector<std::string> lines) {
-  held.page = hWnd;
-  held.lines = std::move(lines);
+  held = {hWnd, szConfigFile, std::move(lines)};
 }
+
+bool holding(HWND hWnd) { return held.page == hWnd && held.file == szConfigFile; }
 
 // The statement line in the file; "" when there is none, or an empty one.
 std::string hpfsLine(HWND hWnd) {
-  if (held.page == hWnd)
+  if (holding(hWnd))
     for (const std::string &line : held.lines)
       if (!FindLine(szConfigFile, "IFS", exactly(line)).value_or("").empty()) return line;
   std::string line = FindLine(szConfigFile, "IFS", isHPFSLine).value_or("");
@@ -331,7 +333,7 @@ MRESULT HPFSSettingsPageSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
     std::string szErr = old.empty() ? InsertEntry(szConfigFile, szTmpFile, "", line)
                                     : ReplaceLine(szConfigFile, szTmpFile, "IFS", exactly(old), line);
     if (!PageStored(hWnd, szErr, kWriteFailed)) return 0;
-    std::vector<std::string> lines = held.page == hWnd ? held.lines : std::vector<std::string>{};
+    std::vector<std::string> lines = holding(hWnd) ? held.lines : std::vector<std::string>{};
     lines.insert(lines.begin(), line);
     hold(hWnd, std::move(lines));
   }

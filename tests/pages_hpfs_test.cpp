@@ -152,6 +152,18 @@ TEST_F(HPFSPageTest, ARenamedDriverStaysThePagesStatementUntilDeleted) {
   EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(HPFSPageTest, ARenamedLineIsNotLookedForInAnotherFile) {
+  StartOn("IFS=C:\\OS2\\HPFS.IFS /CACHE:64\r\n");
+  SetField(hHPFSCachePage, kIFSFile, "C:\\OS2\\JFS.IFS");
+  Save();  // answered Yes
+  ASSERT_EQ(Read("CONFIG.SYS"), "IFS=C:\\OS2\\JFS.IFS /CACHE:64\r\n");
+  Write("OTHER.SYS", "IFS=C:\\OS2\\JFS.IFS /CACHE:64\r\nIFS=C:\\OS2\\HPFS.IFS /CACHE:32\r\n");
+  SetField(hUserPage, 5, "OTHER.SYS");
+  WinSendMsg(hUserPage, WM_COMMAND, MPFROMSHORT(7), 0);  // Refresh
+  EXPECT_EQ(Field(hHPFSCachePage, kIFSFile), "C:\\OS2\\HPFS.IFS");
+  EXPECT_EQ(Field(hHPFSCachePage, kSize), "32");
+}
+
 TEST_F(HPFSPageTest, ADriverThatIsNotHPFSIsAskedAboutAndNoWritesNothing) {
   const struct {
     const char *config;  // the statement in the file, "" for none
