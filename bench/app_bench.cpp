@@ -32,7 +32,7 @@
 #include "tests/proof_text.h"
 
 #ifndef QARN_EXAMPLES_DIR
-#define QARN_EXAMPLES_DIR "examples"
+#define QARN_EXAMPLES_DIR "examples/C"
 #endif
 
 namespace fs = std::filesystem;
@@ -122,9 +122,7 @@ struct Files {
                                              static_cast<std::size_t>(lines))
                        : Slurp(QARN_EXAMPLES_DIR "/CONFIG.SYS");
     aeText = Slurp(QARN_EXAMPLES_DIR "/AUTOEXEC.BAT");
-    fs::create_directories(dir / "OS2" / "SYSTEM");
-    std::ofstream(dir / "OS2" / "PMSHELL.EXE");
-    std::ofstream(dir / "OS2" / "CMD.EXE");
+    fs::copy(QARN_EXAMPLES_DIR, dir, fs::copy_options::recursive);
     AtomicRewrite(config, &configText);
     AtomicRewrite(ae, &aeText);
     oldCwd = fs::current_path();

@@ -30,7 +30,7 @@
 #include "store/qarnfunc.h"
 
 #ifndef QARN_EXAMPLES_DIR
-#define QARN_EXAMPLES_DIR "examples"
+#define QARN_EXAMPLES_DIR "examples/C"
 #endif
 
 extern char **environ;

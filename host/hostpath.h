@@ -18,7 +18,7 @@ std::optional<std::filesystem::path> DriveFolder(char drive);
 // - "X:\A\B": X's folder, then A/B; no value when X has no mapping.
 // - ".\NAME" or "A\B": relative to the current directory.
 // - anything without a drive or backslash ("/mnt/os2/CONFIG.SYS",
-//   "examples/CONFIG.SYS") is a host path, used as it is.
+//   "examples/C/CONFIG.SYS") is a host path, used as it is.
 // OS/2 names ignore case: where the exact name does not exist, each part is
 // looked up without regard to case. A part that is not found keeps the case
 // it was given, so a file that is created is named as the caller spelt it.

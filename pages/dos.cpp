@@ -3,6 +3,7 @@
 // SET DELDIR and DOSKEY in AUTOEXEC.BAT.
 #include "pages/dos.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,45 +63,49 @@ const MSGMAP DOSSettingsPageCmds[] = {
     {0, nullptr},
 };
 
-// DOSKEY stands as a word of its own: alone, or followed by a blank, a tab,
-// '=' or an option. DOSKEYS.COM is another program.
-const char *const kDosKeyForms[] = {"DOSKEY", "LOADHIGH DOSKEY"};
-
-LineTest wordEndsAfter(std::string_view keyword) {
-  return [n = keyword.size()](std::string_view line) {
-    return line.size() == n || std::string_view(" \t=/").find(line[n]) != std::string_view::npos;
+// A line that runs DOSKEY, in the forms people write: DOSKEY, DOSKEY.COM or
+// a path to it (C:\DOS\DOSKEY), after LH or LOADHIGH and its options, with
+// options of its own (DOSKEY/INSERT, DOSKEY=/INSERT), behind blanks or '@'.
+// DOSKEYS.COM is another program, REM DOSKEY a comment.
+bool runsDosKey(std::string_view line) {
+  constexpr std::string_view kBlanks = " \t";
+  constexpr std::string_view kNameEnds = " \t=/,;";
+  auto skipBlanks = [&] { line.remove_prefix(std::min(line.find_first_not_of(kBlanks), line.size())); };
+  auto nextName = [&] {
+    skipBlanks();
+    std::string_view name = line.substr(0, std::min(line.find_first_of(kNameEnds), line.size()));
+    line.remove_prefix(name.size());
+    return name;
   };
+  skipBlanks();
+  if (!line.empty() && line.front() == '@') line.remove_prefix(1);
+  std::string_view name = nextName();
+  if (EqualsNoCase(name, "LH") || EqualsNoCase(name, "LOADHIGH")) {
+    for (skipBlanks(); !line.empty() && line.front() == '/'; skipBlanks())
+      line.remove_prefix(std::min(line.find_first_of(kBlanks), line.size()));
+    name = nextName();
+  }
+  std::size_t slash = name.find_last_of("\\:");
+  if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
+  return EqualsNoCase(name, "DOSKEY") || EqualsNoCase(name, "DOSKEY.COM");
 }
 
-// The first DOSKEY statement of the given form; "" when there is none, no
-// value when AUTOEXEC.BAT cannot be read.
-std::optional<std::string> findDosKey(std::string_view form) {
-  return FindLine(szAEFile, form, wordEndsAfter(form));
-}
+// "" when AUTOEXEC.BAT runs no DOSKEY, no value when it cannot be read.
+std::optional<std::string> findDosKey() { return FindLine(szAEFile, "", runsDosKey); }
 
-bool hasDosKey() {
-  for (const char *form : kDosKeyForms)
-    if (std::optional<std::string> line = findDosKey(form); line && !line->empty()) return true;
-  return false;
-}
-
-// On: a statement the user wrote, options and LOADHIGH included, stays as it
-// is; the plain word is added only when there is none. Off: both forms go.
+// On: a statement the user wrote stays as it is; the plain word is added
+// only when there is none. Off: every one goes.
 std::string saveDosKey(bool on) {
   if (on) {
-    if (hasDosKey()) return {};
-    return ReplaceLine(szAEFile, szAETmpFile, "DOSKEY", wordEndsAfter("DOSKEY"), "DOSKEY");
+    if (!findDosKey().value_or("").empty()) return {};
+    return ReplaceLine(szAEFile, szAETmpFile, "", runsDosKey, "DOSKEY");
   }
-  for (const char *form : kDosKeyForms) {
-    for (;;) {
-      std::optional<std::string> line = findDosKey(form);
-      if (line && line->empty()) break;
-      // A file that cannot be read gets the store's own message here.
-      if (std::string szErr = DeleteLine(szAEFile, szAETmpFile, form, wordEndsAfter(form)); !szErr.empty())
-        return szErr;
-    }
+  for (;;) {
+    std::optional<std::string> line = findDosKey();
+    if (line && line->empty()) return {};
+    // A file that cannot be read gets the store's own message here.
+    if (std::string szErr = DeleteLine(szAEFile, szAETmpFile, "", runsDosKey); !szErr.empty()) return szErr;
   }
-  return {};
 }
 
 // The active SET DELDIR takes its value from the commented-out template
@@ -134,7 +139,7 @@ MRESULT DOSSettingsPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
   WinSetDlgItemText(hWnd, kPromptField, ValueOr(ReadAEEntry(szAEFile, "PROMPT"), "$i$p$g"));
   WinSetDlgItemText(hWnd, kRamField, PageEntry("RMSIZE", "640"));
   PageSetCheck(hWnd, kUndeleteBox, !ValueOr(ReadEntry(szAEFile, "SET DELDIR"), "").empty());
-  PageSetCheck(hWnd, kDosKeyBox, hasDosKey());
+  PageSetCheck(hWnd, kDosKeyBox, !findDosKey().value_or("").empty());
 
   std::string dos = UpperCase(PageEntry("DOS"));
   PageSetCheck(hWnd, kHighBox, dos.find("HIGH") != std::string::npos);

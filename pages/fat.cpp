@@ -2,9 +2,11 @@
 // the FAT disk cache, all items of the one DISKCACHE statement.
 #include "pages/fat.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/globals.h"
 #include "app/help.h"
@@ -57,40 +59,105 @@ const MSGMAP FATSettingsPageCmds[] = {
 // "0" and an empty text leave the cache its own threshold.
 bool countsAsThreshold(const std::string &text) { return std::strtol(text.c_str(), nullptr, 10) != 0; }
 
-// The items of a DISKCACHE value, each whole.
-struct DiskCache {
-  std::string size, thresh, autoCk;
+// What the page shows of a DISKCACHE value, and what Save reads back.
+struct CacheFields {
+  std::string size, thresh = "default", autoCk;
   bool lazy = false;
+  std::string threshShown() const { return countsAsThreshold(thresh) ? thresh : "default"; }
 };
 
-// The first item is the size; LW, the threshold and AC: may follow in any
-// order, and AC: takes the rest of the value, commas included.
-DiskCache parse(const std::string &value) {
+// The items of a DISKCACHE value as written, split at commas: the size
+// first; LW, a threshold (the first item that is a number) and AC: (which
+// takes the rest of the value, commas included) in any order; and items the
+// page does not know, which stay where they stand.
+enum class Item { Size, Lazy, Thresh, AutoCk, Other };
+
+struct DiskCache {
+  std::vector<std::string> items;
+  std::vector<Item> kinds;
+  CacheFields shown;
+};
+
+bool isNumber(std::string_view item) {
+  item = TrimBlanks(item);
+  if (!item.empty() && (item.front() == '+' || item.front() == '-')) item.remove_prefix(1);
+  return !item.empty() && item.front() >= '0' && item.front() <= '9';
+}
+
+DiskCache parse(std::string_view value) {
   DiskCache dc;
-  std::size_t comma = value.find(',');
-  dc.size = value.substr(0, comma);
-  if (comma == std::string::npos) return dc;
-  std::string rest = UpperCase(std::string_view(value).substr(comma + 1));
   bool threshSeen = false;
-  std::size_t at = 0;
-  for (;;) {
-    std::size_t word = rest.find_first_not_of(" \t", at);
-    if (word != std::string::npos && rest.compare(word, 3, "AC:") == 0) {
-      dc.autoCk = rest.substr(word + 3);
-      break;
-    }
-    std::size_t end = rest.find(',', at);
-    std::string item = rest.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    if (TrimBlanks(item) == "LW") {
-      dc.lazy = true;
-    } else if (!threshSeen) {
+  for (std::size_t at = 0;;) {
+    std::size_t comma = value.find(',', at);
+    std::string_view item = value.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at);
+    std::string u = UpperCase(TrimBlanks(item));
+    Item kind = Item::Other;
+    if (dc.items.empty()) {
+      kind = Item::Size;
+      dc.shown.size = item;
+    } else if (u.starts_with("AC:")) {
+      kind = Item::AutoCk;
+      item = value.substr(at);
+      dc.shown.autoCk = UpperCase(TrimBlanks(item).substr(3));
+      comma = std::string_view::npos;
+    } else if (u == "LW") {
+      kind = Item::Lazy;
+      dc.shown.lazy = true;
+    } else if (!threshSeen && isNumber(u)) {
+      kind = Item::Thresh;
       threshSeen = true;
-      if (countsAsThreshold(item)) dc.thresh = item;
+      dc.shown.thresh = u;
     }
-    if (end == std::string::npos) break;
-    at = end + 1;
+    dc.items.emplace_back(item);
+    dc.kinds.push_back(kind);
+    if (comma == std::string_view::npos) break;
+    at = comma + 1;
   }
   return dc;
+}
+
+// The value with the page's fields. An item the user did not change stays
+// as it is written; a changed one is written as typed in its place, an
+// emptied one goes, and a new one takes its place in the page's order:
+// size, LW, threshold, AC: last.
+std::string edited(const DiskCache &dc, const CacheFields &page) {
+  const CacheFields &was = dc.shown;
+  bool newLazy = page.lazy && !was.lazy;
+  bool threshChanged = page.threshShown() != was.threshShown();
+  bool newThresh = threshChanged && countsAsThreshold(page.thresh) &&
+                   std::find(dc.kinds.begin(), dc.kinds.end(), Item::Thresh) == dc.kinds.end();
+  bool lazyKept = page.lazy && was.lazy;
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < dc.items.size(); ++i) {
+    const std::string &item = dc.items[i];
+    switch (dc.kinds[i]) {
+      case Item::Size:
+        out.push_back(page.size != was.size ? page.size : item);
+        if (newLazy) out.push_back("LW");
+        if (newThresh && !lazyKept) out.push_back(page.thresh), newThresh = false;
+        break;
+      case Item::Lazy:
+        if (!page.lazy) break;
+        out.push_back(item);
+        if (newThresh) out.push_back(page.thresh), newThresh = false;
+        break;
+      case Item::Thresh:
+        if (!threshChanged) out.push_back(item);
+        else if (countsAsThreshold(page.thresh)) out.push_back(page.thresh);
+        break;
+      case Item::AutoCk:
+        if (page.autoCk == was.autoCk) out.push_back(item);
+        else if (!page.autoCk.empty()) out.push_back("AC:" + page.autoCk);
+        break;
+      case Item::Other:
+        out.push_back(item);
+        break;
+    }
+  }
+  if (was.autoCk.empty() && !page.autoCk.empty()) out.push_back("AC:" + page.autoCk);
+  std::string value;
+  for (std::size_t i = 0; i < out.size(); ++i) value += (i ? "," : "") + out[i];
+  return value;
 }
 
 MRESULT FATSettingsPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
@@ -107,11 +174,11 @@ MRESULT FATSettingsPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
     return 0;
   }
 
-  DiskCache dc = parse(szBuf);
-  PageSetCheck(hWnd, kLazyBox, dc.lazy);
-  WinSetDlgItemText(hWnd, kAutoCkField, dc.autoCk);
-  WinSetDlgItemText(hWnd, kThreshField, dc.thresh.empty() ? "default" : dc.thresh);
-  WinSetDlgItemText(hWnd, kSizeField, dc.size);
+  CacheFields shown = parse(szBuf).shown;
+  PageSetCheck(hWnd, kLazyBox, shown.lazy);
+  WinSetDlgItemText(hWnd, kAutoCkField, shown.autoCk);
+  WinSetDlgItemText(hWnd, kThreshField, shown.threshShown());
+  WinSetDlgItemText(hWnd, kSizeField, shown.size);
   PageEnable(hWnd, kCacheControls, true);
   PageSetCheck(hWnd, kEnabledBox, true);
   return 0;
@@ -139,19 +206,20 @@ MRESULT FATSettingsPageSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
     return 0;
   }
 
-  std::string szSize = PageFieldText(hWnd, kSizeField);
-  std::string szThresh = PageFieldText(hWnd, kThreshField);
-  std::string szAutoCk = PageFieldText(hWnd, kAutoCkField);
-  if (szSize.empty()) {
+  CacheFields page;
+  page.size = PageFieldText(hWnd, kSizeField);
+  page.thresh = PageFieldText(hWnd, kThreshField);
+  page.autoCk = PageFieldText(hWnd, kAutoCkField);
+  page.lazy = PageChecked(hWnd, kLazyBox);
+  if (page.size.empty()) {
     PageError(hWnd, "FAT Cache Size field cannot be blank.");
     return 0;
   }
 
-  std::string szBuf = szSize;
-  if (PageChecked(hWnd, kLazyBox)) szBuf += ",LW";
-  if (countsAsThreshold(szThresh)) szBuf += "," + szThresh;
-  if (!szAutoCk.empty()) szBuf += ",AC:" + szAutoCk;
-
+  // Save's own statement: a line with a blank before the '=' is not it.
+  std::string old = ReadEntry(szConfigFile, "DISKCACHE=").value_or("");
+  std::string szBuf = edited(parse(old), page);
+  if (szBuf == old) return 0;
   PageStored(hWnd, WriteEntry(szConfigFile, szTmpFile, "DISKCACHE=", szBuf),
              "Error writing the FAT cache settings to CONFIG.SYS file.");
   return 0;

@@ -4,6 +4,8 @@
 // program's RUN= line, so the box is read from and written to that line.
 #include "pages/hpfs.h"
 
+#include <array>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,6 +64,20 @@ const MSGMAP HPFSSettingsPageCmds[] = {
 
 constexpr std::string_view kBlanks = " \t";
 
+// The items of the value in the order the page writes them: the driver file
+// (the first word) and the cache switches, each shown in its field.
+const struct {
+  USHORT field;
+  const char *name;  // "" for the driver
+} kItems[] = {
+    {kIFSFileField, ""},
+    {kSizeField, "/CACHE:"},
+    {kCreclField, "/CRECL:"},
+    {kAutoCkField, "/AUTOCHECK:"},
+};
+constexpr std::size_t kItemCount = std::size(kItems);
+using ItemTexts = std::array<std::string, kItemCount>;
+
 // The words of a text, split at blanks and tabs.
 std::vector<std::string_view> words(std::string_view s) {
   std::vector<std::string_view> out;
@@ -83,50 +99,125 @@ std::optional<std::string_view> statementValue(std::string_view line, std::strin
   return line.substr(eq + 1);
 }
 
+// A program's file name without its folder.
+std::string_view fileName(std::string_view path) {
+  std::size_t slash = path.find_last_of("\\/:");
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 // Whether the statement's first word names `program`, in any folder and case.
 bool runs(std::string_view line, std::string_view keyword, std::string_view program) {
   std::optional<std::string_view> value = statementValue(line, keyword);
   if (!value) return false;
   std::vector<std::string_view> w = words(*value);
-  if (w.empty()) return false;
-  std::string_view name = w.front();
-  std::size_t slash = name.find_last_of("\\/:");
-  if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
-  return EqualsNoCase(name, program);
+  return !w.empty() && EqualsNoCase(fileName(w.front()), program);
 }
 
 bool isHPFSLine(std::string_view line) { return runs(line, "IFS", "HPFS.IFS"); }
 bool isCacheLine(std::string_view line) { return runs(line, "RUN", "CACHE.EXE"); }
 
-// The driver and switches of an HPFS statement. Switches the page does not
-// show (and repeats of those it does) are kept as they stood.
+LineTest exactly(std::string line) {
+  return [line = std::move(line)](std::string_view l) { return l == line; };
+}
+
+// The line this page works on, once it has read or written one: found again
+// by its text, newest first, so that a driver renamed on the page stays the
+// page's statement until the page deletes it. Found by its place it could
+// not be: the pages saved before this one add and remove lines above it.
+struct Held {
+  HWND page = 0;
+  std::string file;
+  std::vector<std::string> lines;
+} held;
+
+void hold(HWND hWnd, std::vector<std::string> lines) {
+  held = {hWnd, szConfigFile, std::move(lines)};
+}
+
+bool holding(HWND hWnd) { return held.page == hWnd && held.file == szConfigFile; }
+
+// The statement line in the file; "" when there is none, or an empty one.
+std::string hpfsLine(HWND hWnd) {
+  if (holding(hWnd))
+    for (const std::string &line : held.lines)
+      if (!FindLine(szConfigFile, "IFS", exactly(line)).value_or("").empty()) return line;
+  std::string line = FindLine(szConfigFile, "IFS", isHPFSLine).value_or("");
+  return words(statementValue(line, "IFS").value_or("")).empty() ? "" : line;
+}
+
+// A statement line cut into its words, each with the blanks before it, so
+// that what the page does not change is written back as it stood.
 struct HPFSStatement {
-  std::string ifsFile, size, crecl, autoCk;
-  std::vector<std::string> others;
+  struct Word {
+    std::string blanks, text;
+  };
+  std::string head = "IFS=";  // up to the '='
+  std::vector<Word> words;
+  std::string tail;                // blanks after the last word
+  std::array<int, kItemCount> at;  // the word of each item, -1 for none
+  ItemTexts shown;                 // each item's field text
 };
 
-HPFSStatement parse(std::string_view value) {
+// The first word is the driver; the first switch of each name that has a
+// value fills its field. Other switches, empty and repeated ones among
+// them, are the user's and stay.
+HPFSStatement parse(std::string_view line) {
   HPFSStatement st;
-  bool haveSize = false, haveCrecl = false, haveAutoCk = false;
-  std::vector<std::string_view> w = words(value);
-  for (std::size_t i = 0; i < w.size(); ++i) {
-    std::string_view word = w[i];
-    if (i == 0) st.ifsFile = word;
-    // A known switch without a value says nothing and is dropped; a later
-    // one with a value fills the field, so a second Save changes nothing.
-    else if (EqualsNoCase(word, "/CACHE:") || EqualsNoCase(word, "/CRECL:") || EqualsNoCase(word, "/AUTOCHECK:")) continue;
-    else if (!haveSize && StartsWithNoCase(word, "/CACHE:")) haveSize = true, st.size = word.substr(7);
-    else if (!haveCrecl && StartsWithNoCase(word, "/CRECL:")) haveCrecl = true, st.crecl = word.substr(7);
-    else if (!haveAutoCk && StartsWithNoCase(word, "/AUTOCHECK:")) haveAutoCk = true, st.autoCk = word.substr(11);
-    else st.others.emplace_back(word);
+  st.at.fill(-1);
+  std::optional<std::string_view> value = statementValue(line, "IFS");
+  if (!value) return st;
+  st.head = line.substr(0, line.size() - value->size());
+  std::size_t from = 0;
+  for (std::string_view word : words(*value)) {
+    std::size_t pos = static_cast<std::size_t>(word.data() - value->data());
+    st.words.push_back({std::string(value->substr(from, pos - from)), std::string(word)});
+    from = pos + word.size();
+  }
+  st.tail = value->substr(from);
+  for (std::size_t i = 0; i < st.words.size(); ++i) {
+    std::string_view word = st.words[i].text;
+    for (std::size_t k = 0; k < kItemCount; ++k) {
+      std::string_view name = kItems[k].name;
+      bool isItem = k == 0 ? i == 0 : StartsWithNoCase(word, name) && word.size() > name.size();
+      if (st.at[k] >= 0 || !isItem) continue;
+      st.at[k] = static_cast<int>(i);
+      st.shown[k] = word.substr(name.size());
+      break;
+    }
   }
   return st;
 }
 
-// The HPFS statement's value in the file, "" when there is none.
-std::string hpfsValue() {
-  std::string line = FindLine(szConfigFile, "IFS", isHPFSLine).value_or("");
-  return std::string(statementValue(line, "IFS").value_or(""));
+// The line with the items set to `texts`. An item the user did not change
+// keeps its spelling and place; a changed one is written in the page's form
+// in its place, an emptied one goes, and a new one follows the item before
+// it in the page's order.
+std::string edited(HPFSStatement st, const ItemTexts &texts) {
+  std::vector<std::vector<std::string>> added(st.words.size() + 1);  // [i + 1]: behind word i
+  std::vector<bool> dropped(st.words.size());
+  int anchor = -1;
+  for (std::size_t k = 0; k < kItemCount; ++k) {
+    std::string text = kItems[k].name + texts[k];
+    if (st.at[k] < 0) {
+      if (!texts[k].empty()) added[static_cast<std::size_t>(anchor + 1)].push_back(text);
+      continue;
+    }
+    anchor = st.at[k];
+    if (texts[k] == st.shown[k]) continue;
+    if (texts[k].empty()) dropped[static_cast<std::size_t>(anchor)] = true;
+    else st.words[static_cast<std::size_t>(anchor)].text = text;
+  }
+  std::string line = st.head;
+  auto put = [&](const std::string &blanks, const std::string &text) {
+    line += line.size() == st.head.size() || !blanks.empty() ? blanks : " ";
+    line += text;
+  };
+  for (const std::string &text : added[0]) put("", text);
+  for (std::size_t i = 0; i < st.words.size(); ++i) {
+    if (!dropped[i]) put(st.words[i].blanks, st.words[i].text);
+    for (const std::string &text : added[i + 1]) put(" ", text);
+  }
+  return line + st.tail;
 }
 
 // The cache program takes its switches with '/' or '-'.
@@ -140,7 +231,7 @@ bool lazyOff(std::string_view cacheLine) {
   return false;
 }
 
-// The cache program's line with its /LAZY: switch set. Lazy writing is the
+// The cache program's line with its /LAZY: switches set. Lazy writing is the
 // program's default, so a line without the switch is left as it is when the
 // box is checked.
 std::string withLazy(std::string line, bool on) {
@@ -162,29 +253,36 @@ std::string withLazy(std::string line, bool on) {
   return line;
 }
 
+// Writing a driver other than HPFS.IFS is asked about: a typo leaves the
+// system without its file system at the next start.
+bool driverConfirmed(HWND hWnd, const std::string &driver, const std::string &before) {
+  if (driver == before || EqualsNoCase(fileName(driver), "HPFS.IFS")) return true;
+  std::string text = driver + " is not the HPFS driver HPFS.IFS. Write it as the IFS file all the same?";
+  return WinMessageBox(HWND_DESKTOP, hWnd, text, "Warning", 0, MB_YESNO | MB_QUERY | MB_MOVEABLE) != MBID_NO;
+}
+
 MRESULT HPFSSettingsPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
   PageSetLimit(hWnd, kIFSFileField, kIFSFileLimit);
   PageSetLimit(hWnd, kSizeField, kSizeLimit);
   PageSetLimit(hWnd, kCreclField, kCreclLimit);
   PageSetLimit(hWnd, kAutoCkField, kAutoCkLimit);
 
-  std::string szBuf = hpfsValue();
-  if (szBuf.empty()) {
+  std::string line = hpfsLine(hWnd);
+  if (line.empty()) {
+    hold(hWnd, {});
     PageSetCheck(hWnd, kEnabledBox, false);
     PageSetCheck(hWnd, kLazyBox, false);
-    for (USHORT id : {kIFSFileField, kSizeField, kCreclField, kAutoCkField}) WinSetDlgItemText(hWnd, id, "");
+    for (const auto &item : kItems) WinSetDlgItemText(hWnd, item.field, "");
     PageEnable(hWnd, kCacheControls, false);
     return 0;
   }
 
-  HPFSStatement st = parse(szBuf);
+  hold(hWnd, {line});
+  HPFSStatement st = parse(line);
   std::string cacheLine = FindLine(szConfigFile, "RUN", isCacheLine).value_or("");
-  bool lazy = cacheLine.empty() ? !ContainsNoCase(szBuf, "LAZY:OFF") : !lazyOff(cacheLine);
+  bool lazy = cacheLine.empty() ? !ContainsNoCase(line, "LAZY:OFF") : !lazyOff(cacheLine);
   PageSetCheck(hWnd, kLazyBox, lazy);
-  WinSetDlgItemText(hWnd, kIFSFileField, st.ifsFile);
-  WinSetDlgItemText(hWnd, kSizeField, st.size);
-  WinSetDlgItemText(hWnd, kCreclField, st.crecl);
-  WinSetDlgItemText(hWnd, kAutoCkField, st.autoCk);
+  for (std::size_t k = 0; k < kItemCount; ++k) WinSetDlgItemText(hWnd, kItems[k].field, st.shown[k]);
   PageEnable(hWnd, kCacheControls, true);
   PageSetCheck(hWnd, kEnabledBox, true);
   return 0;
@@ -211,41 +309,39 @@ MRESULT HPFSSettingsPageOK(HWND hWnd, ULONG, MPARAM, MPARAM) {
 }
 
 MRESULT HPFSSettingsPageSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  std::string old = hpfsLine(hWnd);
   if (!PageChecked(hWnd, kEnabledBox)) {
-    PageStored(hWnd, DeleteLine(szConfigFile, szTmpFile, "IFS", isHPFSLine),
-               "Error deleting the HPFS settings from CONFIG.SYS file.");
+    if (old.empty()) return 0;
+    if (PageStored(hWnd, DeleteLine(szConfigFile, szTmpFile, "IFS", exactly(old)),
+                   "Error deleting the HPFS settings from CONFIG.SYS file."))
+      hold(hWnd, {});
     return 0;
   }
 
-  std::string szIFSFile = PageFieldText(hWnd, kIFSFileField);
-  if (szIFSFile.empty()) {
+  ItemTexts texts;
+  for (std::size_t k = 0; k < kItemCount; ++k) texts[k] = PageFieldText(hWnd, kItems[k].field);
+  if (texts[0].empty()) {
     PageError(hWnd, "IFS File field cannot be blank.");
     return 0;
   }
-  std::string szSize = PageFieldText(hWnd, kSizeField);
-  std::string szCrecl = PageFieldText(hWnd, kCreclField);
-  std::string szAutoCk = PageFieldText(hWnd, kAutoCkField);
+  HPFSStatement st = parse(old);
+  if (!driverConfirmed(hWnd, texts[0], st.shown[0])) return 0;
 
-  std::string szBuf = szIFSFile;
-  if (!szSize.empty()) szBuf += " /CACHE:" + szSize;
-  if (!szCrecl.empty()) szBuf += " /CRECL:" + szCrecl;
-  if (!szAutoCk.empty()) szBuf += " /AUTOCHECK:" + szAutoCk;
-
-  std::string old = hpfsValue();
-  std::string szErr;
-  if (!old.empty()) {
-    for (const std::string &other : parse(old).others) szBuf += " " + other;
-    szErr = ReplaceLine(szConfigFile, szTmpFile, "IFS", isHPFSLine, "IFS=" + szBuf);
-  } else {
-    szErr = InsertEntry(szConfigFile, szTmpFile, "IFS=", szBuf);
+  std::string line = edited(st, texts);
+  if (line != old) {
+    // A new statement goes first, before any other file system's.
+    std::string szErr = old.empty() ? InsertEntry(szConfigFile, szTmpFile, "", line)
+                                    : ReplaceLine(szConfigFile, szTmpFile, "IFS", exactly(old), line);
+    if (!PageStored(hWnd, szErr, kWriteFailed)) return 0;
+    std::vector<std::string> lines = holding(hWnd) ? held.lines : std::vector<std::string>{};
+    lines.insert(lines.begin(), line);
+    hold(hWnd, std::move(lines));
   }
-  if (!PageStored(hWnd, szErr, kWriteFailed)) return 0;
 
   std::string cacheLine = FindLine(szConfigFile, "RUN", isCacheLine).value_or("");
-  if (cacheLine.empty()) return 0;
-  std::string newLine = withLazy(cacheLine, PageChecked(hWnd, kLazyBox));
-  if (newLine == cacheLine) return 0;
-  PageStored(hWnd, ReplaceLine(szConfigFile, szTmpFile, "RUN", isCacheLine, newLine), kWriteFailed);
+  bool lazy = PageChecked(hWnd, kLazyBox);
+  if (cacheLine.empty() || lazy == !lazyOff(cacheLine)) return 0;
+  PageStored(hWnd, ReplaceLine(szConfigFile, szTmpFile, "RUN", isCacheLine, withLazy(cacheLine, lazy)), kWriteFailed);
   return 0;
 }
 

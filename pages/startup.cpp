@@ -86,6 +86,12 @@ std::string otherItems(std::string_view value) {
   return kept;
 }
 
+// A SET RESTARTOBJECTS= line whose value is STARTUPFOLDERSONLY, in any case.
+bool saysFoldersOnly(std::string_view line) {
+  std::size_t eq = line.find('=');
+  return eq != std::string_view::npos && EqualsNoCase(line.substr(eq + 1), kFoldersOnly);
+}
+
 MRESULT StartupPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
   if (std::optional<std::string> szHold = ReadEntry(szConfigFile, "SET AUTOSTART")) {
     std::string u = UpperCase(*szHold);
@@ -124,15 +130,17 @@ MRESULT StartupPageSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
 
   if (!PageStored(hWnd, WriteEntry(szConfigFile, szTmpFile, "SET AUTOSTART=", szBuf))) return 0;
 
+  // Off stands only for "not STARTUPFOLDERSONLY": other values (NO,
+  // REBOOTONLY, a list) are the user's choice and stay, also beside one
+  // that says it.
+  std::optional<std::string> restart = ReadEntry(szConfigFile, "SET RESTARTOBJECTS=");
+  bool foldersOnly = restart && EqualsNoCase(*restart, kFoldersOnly);
   if (PageChecked(hWnd, kRestartBox)) {
-    PageStored(hWnd, WriteEntry(szConfigFile, szTmpFile, "SET RESTARTOBJECTS=", kFoldersOnly));
-  } else {
-    // Off stands only for "not STARTUPFOLDERSONLY": another value (NO,
-    // REBOOTONLY, a list) is the user's choice and stays.
-    std::optional<std::string> value = ReadEntry(szConfigFile, "SET RESTARTOBJECTS=");
-    if (value && UpperCase(*value) == kFoldersOnly)
-      PageStored(hWnd, DeleteEntry(szConfigFile, szTmpFile, "SET RESTARTOBJECTS="));
+    if (!foldersOnly) PageStored(hWnd, WriteEntry(szConfigFile, szTmpFile, "SET RESTARTOBJECTS=", kFoldersOnly));
+    return 0;
   }
+  while (FindLine(szConfigFile, "SET RESTARTOBJECTS=", saysFoldersOnly).value_or("") != "")
+    if (!PageStored(hWnd, DeleteLine(szConfigFile, szTmpFile, "SET RESTARTOBJECTS=", saysFoldersOnly))) break;
   return 0;
 }
 

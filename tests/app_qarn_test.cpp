@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iterator>
-#include <regex>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <regex>
 
 #include "app/help.h"
 #include "app/pmfuncs.h"
@@ -164,10 +164,28 @@ TEST_F(QarnTest, MainWindowIsCentred) {
   EXPECT_EQ(y, (WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - cy) / 2);
 }
 
+// The sample drive holds every program and driver its start-up files name
+// on C:, so a Save on a copy of it asks nothing.
+TEST_F(QarnTest, TheSampleDriveHoldsWhatItsFilesName) {
+  UseSamples();
+  const std::regex named(R"(C:\\([^ ;,=\r\n]*\.(EXE|COM|SYS|IFS|DMD)))", std::regex::icase);
+  std::size_t found = 0;
+  for (const char *name : {"CONFIG.SYS", "AUTOEXEC.BAT"}) {
+    const std::string text = Read(name);
+    for (std::sregex_iterator m(text.begin(), text.end(), named), end; m != end; ++m, ++found) {
+      std::string rel = (*m)[1];
+      std::replace(rel.begin(), rel.end(), '\\', '/');
+      EXPECT_TRUE(std::filesystem::is_regular_file(Path(rel))) << name << ": " << m->str();
+    }
+  }
+  EXPECT_GT(found, 20u);
+  EXPECT_TRUE(std::filesystem::is_directory(Path("OS2/SYSTEM")));  // SWAPPATH
+}
+
 // Every page writes its statements again. On the samples that changes
 // nothing but the pages' own normal forms: dynamic priority is the system's
 // default, said by leaving PRIORITY out, and the swap folder ends in a
-// backslash. A second Save changes nothing at all.
+// backslash. No question is asked, and a second Save changes nothing at all.
 TEST_F(QarnTest, UntouchedSaveOfTheSamplesKeepsThem) {
   UseSamples();
   std::string config = Read("CONFIG.SYS");

@@ -69,10 +69,10 @@ TEST_F(BootCheckTest, SampleFilesOnTheirTreeCheckClean) {
   EXPECT_EQ(DisplayCheck(c).summary, "Check: no problems found");
 }
 
-// The drive tree the samples ship with, once it is there.
+// The drive tree the samples ship with.
 TEST_F(BootCheckTest, SamplesShippedTreeChecksClean) {
-  fs::path shipped = fs::path(QARN_EXAMPLES_DIR) / "C";
-  if (!fs::is_directory(shipped)) GTEST_SKIP() << "examples/C is not in this tree";
+  fs::path shipped = QARN_EXAMPLES_DIR;
+  ASSERT_TRUE(fs::is_directory(shipped));
   ClearDriveMap();
   SetDriveMap('C', shipped);
   EXPECT_EQ(lines(check(config_, autoexec_)), std::vector<std::string>{});

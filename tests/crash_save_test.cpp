@@ -49,11 +49,7 @@ TEST(CrashTest, KilledSavesLeaveEachFileOldOrNew) {
   std::string tmpl = (fs::temp_directory_path() / "qarn-crash-XXXXXX").string();
   ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
   fs::path dir = tmpl;
-  for (const char *name : {"CONFIG.SYS", "AUTOEXEC.BAT"})
-    fs::copy_file(fs::path(QARN_EXAMPLES_DIR) / name, dir / name);
-  fs::create_directories(dir / "OS2" / "SYSTEM");
-  std::ofstream(dir / "OS2" / "PMSHELL.EXE").close();
-  std::ofstream(dir / "OS2" / "CMD.EXE").close();
+  fs::copy(QARN_EXAMPLES_DIR, dir, fs::copy_options::recursive);
 
   int out = -1;
   pid_t prep = startLoop(dir, "prepare", &out);

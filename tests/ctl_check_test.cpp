@@ -84,11 +84,10 @@ TEST_F(CtlCheckTest, CleanTreeChecksClean) {
   EXPECT_EQ(r.out, "[]\n");
 }
 
-// The samples with the drive tree they ship with, once it is there.
+// The samples with the drive tree they ship with.
 TEST_F(CtlCheckTest, SamplesShippedTreeChecksClean) {
   fs::path examples = QARN_EXAMPLES_DIR;
-  if (!fs::is_directory(examples / "C")) GTEST_SKIP() << "examples/C is not in this tree";
-  CtlResult r = CtlRun(QARNCTL, {"--drive", "C:=" + (examples / "C").string(), "--config",
+  CtlResult r = CtlRun(QARNCTL, {"--drive", "C:=" + examples.string(), "--config",
                                  (examples / "CONFIG.SYS").string(), "--autoexec",
                                  (examples / "AUTOEXEC.BAT").string(), "check"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;

@@ -49,13 +49,9 @@ class FaultTest : public QarnTest {
       EXPECT_FALSE(b.text.empty());
     }
   }
-  // The sample files, and the programs they name, in `folder`.
+  // The sample drive: the start-up files and the programs they name, in `folder`.
   void SamplesIn(const fs::path &folder) const {
-    fs::create_directories(folder / "OS2" / "SYSTEM");
-    for (const char *name : {"CONFIG.SYS", "AUTOEXEC.BAT"})
-      fs::copy_file(fs::path(QARN_EXAMPLES_DIR) / name, folder / name, fs::copy_options::overwrite_existing);
-    prooffs::Put(folder / "OS2" / "PMSHELL.EXE", "");
-    prooffs::Put(folder / "OS2" / "CMD.EXE", "");
+    fs::copy(QARN_EXAMPLES_DIR, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   }
 };
 
@@ -80,7 +76,7 @@ TEST_F(FaultTest, SaveOnAFullDiskKeepsTheFilesAndSucceedsOnceThereIsRoom) {
   ExpectKnownBoxes();
   EXPECT_EQ(Read("C/CONFIG.SYS"), config);
   EXPECT_EQ(Read("C/AUTOEXEC.BAT"), ae);
-  EXPECT_EQ(prooffs::Others(Path("C"), {"CONFIG.SYS", "AUTOEXEC.BAT", "OS2", "FILLER"}), std::set<std::string>{});
+  EXPECT_EQ(prooffs::Others(Path("C"), {"CONFIG.SYS", "AUTOEXEC.BAT", "OS2", "TOOLS", "MMOS2", "FILLER"}), std::set<std::string>{});
 
   disk.Free();
   boxes.clear();

@@ -74,7 +74,7 @@ TEST_F(HostPathTest, ResolvesNames) {
       {".\\~CONFIG.TMP", "~CONFIG.TMP"},
       {"..\\WORK\\SUB", "../work/sub"},
       {"sub/FILE.TXT", "sub/FILE.TXT"},  // host paths are used as they are
-      {"examples/CONFIG.SYS", "examples/CONFIG.SYS"},
+      {"examples/C/CONFIG.SYS", "examples/C/CONFIG.SYS"},
       {"@/c/CONFIG.SYS", "@/c/CONFIG.SYS"},
       {"QARN.INI", "QARN.INI"},
       {"\\CONFIG.SYS", std::nullopt},  // no current drive on the host

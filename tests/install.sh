@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and starts the installed program
-# in a virtual X server on copies of the sample files: it must find its help
-# library (else it opens with "Unable to initialize Help!" in an Error box).
-# usage: install.sh BUILD_DIR EXAMPLES
+# in a virtual X server on a copy of the installed sample drive: it must find
+# its help library (else it opens with "Unable to initialize Help!" in an
+# Error box).
+# usage: install.sh BUILD_DIR
 set -euo pipefail
-build=$(realpath "$1") examples=$(realpath "$2")
+build=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 for f in bin/qarn share/qarnwell/QARN.HLP share/applications/qarnwell.desktop \
-         share/icons/hicolor/scalable/apps/qarnwell.svg share/metainfo/qarnwell.metainfo.xml; do
+         share/icons/hicolor/scalable/apps/qarnwell.svg share/metainfo/qarnwell.metainfo.xml \
+         share/doc/qarnwell/examples/C/CONFIG.SYS share/doc/qarnwell/examples/C/AUTOEXEC.BAT \
+         share/doc/qarnwell/examples/C/OS2/PMSHELL.EXE; do
   test -f "$work/prefix/$f" || { echo "not installed: $f"; exit 1; }
 done
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$work/prefix/share/applications/qarnwell.desktop"; fi
-cp "$examples/CONFIG.SYS" "$examples/AUTOEXEC.BAT" "$work/"
+cp -r "$work/prefix/share/doc/qarnwell/examples/C/." "$work/"
 cd "$work"
 xvfb-run -a -s "-noreset -screen 0 1024x768x24" bash -c '
   "$1" CONFIG.SYS AUTOEXEC.BAT 2>qarn.log &

@@ -226,13 +226,22 @@ TEST_F(DOSPageTest, DosKeyStatementsInEitherForm) {
       // LOADHIGH DOSKEY counts, and no second DOSKEY is added.
       {"LOADHIGH DOSKEY /INSERT\r\n", true, false, "LOADHIGH DOSKEY /INSERT\r\n"},
       {"loadhigh doskey\r\n", true, false, "loadhigh doskey\r\n"},
+      // The forms people write: LH, a path, the .COM, '@', blanks in front.
+      {"LH DOSKEY /INSERT\r\n", true, false, "LH DOSKEY /INSERT\r\n"},
+      {"lh /L:0;1 c:\\dos\\doskey.com\r\n", true, false, "lh /L:0;1 c:\\dos\\doskey.com\r\n"},
+      {"C:\\DOS\\DOSKEY\r\n", true, false, "C:\\DOS\\DOSKEY\r\n"},
+      {"DOSKEY.COM /BUFSIZE=512\r\n", true, false, "DOSKEY.COM /BUFSIZE=512\r\n"},
+      {"@C:\\OS2\\MDOS\\DOSKEY.COM\r\n", true, false, "@C:\\OS2\\MDOS\\DOSKEY.COM\r\n"},
+      {" LOADHIGH DOSKEY\r\n", true, false, " LOADHIGH DOSKEY\r\n"},
+      {"LOADHIGH C:\\DOS\\DOSKEY.COM /INSERT\r\n", true, false, "LOADHIGH C:\\DOS\\DOSKEY.COM /INSERT\r\n"},
       // Other programs and comments are not DOSKEY statements.
-      {"DOSKEYS.COM\r\nREM DOSKEY\r\n LOADHIGH DOSKEY\r\n", false, false,
-       "DOSKEYS.COM\r\nREM DOSKEY\r\n LOADHIGH DOSKEY\r\n"},
+      {"DOSKEYS.COM\r\nREM DOSKEY\r\nLH C:\\DOSKEY\\MOUSE.COM\r\nECHO DOSKEY\r\n", false, false,
+       "DOSKEYS.COM\r\nREM DOSKEY\r\nLH C:\\DOSKEY\\MOUSE.COM\r\nECHO DOSKEY\r\n"},
       {"DOSKEYS.COM\r\n", false, true, "DOSKEYS.COM\r\nDOSKEY\r\n"},
       {"", false, true, "DOSKEY\r\n"},
-      // Off removes both forms, and only them.
-      {"DOSKEY /INSERT\r\nLOADHIGH DOSKEY\r\nDOSKEYS.COM\r\ndoskey\r\n", true, true, "DOSKEYS.COM\r\n"},
+      // Off removes every form, and only them.
+      {"DOSKEY /INSERT\r\nLOADHIGH DOSKEY\r\nDOSKEYS.COM\r\ndoskey\r\nLH C:\\DOS\\DOSKEY.COM\r\n", true, true,
+       "DOSKEYS.COM\r\n"},
   };
   StartOn("", "");
   for (auto c : cases) {

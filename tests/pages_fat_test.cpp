@@ -21,24 +21,24 @@ class FATPageTest : public QarnTest {
   }
 };
 
-TEST_F(FATPageTest, ShowsTheValueAndWritesItBackInThePagesOrder) {
+TEST_F(FATPageTest, ShowsTheValueAndAnUntouchedSaveLeavesIt) {
   const struct {
     const char *value, *size, *thresh, *autoCk;
     bool lazy;
-    const char *saved;  // nullptr: the Size message, nothing written
   } cases[] = {
-      {"1024,LW,32,AC:CD", "1024", "32", "CD", true, "1024,LW,32,AC:CD"},
-      {"512,lw,ac:c", "512", "default", "C", true, "512,LW,AC:C"},
-      {"512,64", "512", "64", "", false, "512,64"},
-      {"512,0", "512", "default", "", false, "512"},
-      {"512,64,LW", "512", "64", "", true, "512,LW,64"},  // a threshold before LW is kept
-      {"1024", "1024", "default", "", false, "1024"},
-      {",LW", "", "default", "", true, nullptr},
-      {"1024,LW,32,AC:cd,x", "1024", "32", "CD,X", true, "1024,LW,32,AC:CD,X"},
-      {"512, lw ,64", "512", "64", "", true, "512,LW,64"},
+      {"1024,LW,32,AC:CD", "1024", "32", "CD", true},
+      {"512,lw,ac:c", "512", "default", "C", true},
+      {"512,64", "512", "64", "", false},
+      {"512,0", "512", "default", "", false},
+      {"512,64,LW", "512", "64", "", true},  // a threshold before LW counts
+      {"1024", "1024", "default", "", false},
+      {"1024,LW,32,AC:cd,x", "1024", "32", "CD,X", true},
+      {"512, lw ,64", "512", "64", "", true},
+      // Items the page does not know are kept; a number after them is the threshold.
+      {"512,lw64", "512", "default", "", false},
+      {"512,X,LW,64", "512", "64", "", true},
       // Nothing is cut to the old buffer sizes.
-      {"1234567,LW,12345,AC:CDEFGHIJKLMNOP", "1234567", "12345", "CDEFGHIJKLMNOP", true,
-       "1234567,LW,12345,AC:CDEFGHIJKLMNOP"},
+      {"1234567,LW,12345,AC:CDEFGHIJKLMNOP", "1234567", "12345", "CDEFGHIJKLMNOP", true},
   };
   StartOn("REM\r\n");
   for (auto c : cases) {
@@ -51,20 +51,61 @@ TEST_F(FATPageTest, ShowsTheValueAndWritesItBackInThePagesOrder) {
     EXPECT_EQ(Field(hFATCachePage, kAutoCk), c.autoCk);
     EXPECT_EQ(Checked(hFATCachePage, kLazy), c.lazy);
     ExpectFieldsEnabled(true);
-    boxes.clear();
     Save();
-    if (c.saved) {
-      EXPECT_EQ(Read("CONFIG.SYS"), std::string("REM first\r\nDISKCACHE=") + c.saved + "\r\nREM last\r\n");
-      EXPECT_TRUE(boxes.empty());
-    } else {
-      EXPECT_EQ(Read("CONFIG.SYS"), before);
-      ASSERT_EQ(boxes.size(), 1u);
-      EXPECT_EQ(boxes[0].text, "FAT Cache Size field cannot be blank.");
-      EXPECT_EQ(boxes[0].caption, "Error");
-      EXPECT_EQ(boxes[0].style, kErrorStyle);
-      EXPECT_EQ(boxes[0].owner, hFATCachePage);
-    }
+    EXPECT_EQ(Read("CONFIG.SYS"), before);
   }
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(FATPageTest, WithoutASizeNothingIsWritten) {
+  const std::string before = "REM first\r\nDISKCACHE=,LW\r\n";
+  StartOn(before);
+  EXPECT_EQ(Field(hFATCachePage, kSize), "");
+  EXPECT_EQ(Field(hFATCachePage, kThresh), "default");
+  EXPECT_TRUE(Checked(hFATCachePage, kLazy));
+  Save();
+  EXPECT_EQ(Read("CONFIG.SYS"), before);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "FAT Cache Size field cannot be blank.");
+  EXPECT_EQ(boxes[0].caption, "Error");
+  EXPECT_EQ(boxes[0].style, kErrorStyle);
+  EXPECT_EQ(boxes[0].owner, hFATCachePage);
+}
+
+TEST_F(FATPageTest, AChangedItemIsWrittenInItsPlaceAndUnknownItemsStay) {
+  const struct {
+    const char *value;
+    ULONG control;
+    const char *text;  // nullptr: the box is clicked
+    const char *saved;
+  } cases[] = {
+      {"512,lw64", kSize, "1024", "1024,lw64"},
+      {"512,lw64", kLazy, nullptr, "512,LW,lw64"},
+      {"512,lw64", kThresh, "32", "512,32,lw64"},
+      {"512,LW,lw64", kThresh, "32", "512,LW,32,lw64"},
+      {"512,X,LW,64", kThresh, "32", "512,X,LW,32"},
+      {"512,lw,0", kThresh, "16", "512,lw,16"},
+      {"512,LW,32,AC:D", kThresh, "default", "512,LW,AC:D"},
+      {"512,64,LW,ac:c", kLazy, nullptr, "512,64,ac:c"},
+      {"512,FOO", kAutoCk, "CD", "512,FOO,AC:CD"},
+      {"1024,LW,32,AC:cd,x", kAutoCk, "E", "1024,LW,32,AC:E"},
+      {"1024,LW,32,AC:cd,x", kAutoCk, "", "1024,LW,32"},
+  };
+  StartOn("REM\r\n");
+  for (auto c : cases) {
+    SCOPED_TRACE(std::string(c.value) + " " + (c.text ? c.text : "click"));
+    Reload(std::string("REM first\r\nDISKCACHE=") + c.value + "\r\nREM last\r\n");
+    if (c.text) SetField(hFATCachePage, c.control, c.text);
+    else Click(hFATCachePage, c.control);
+    Save();
+    const std::string after = std::string("REM first\r\nDISKCACHE=") + c.saved + "\r\nREM last\r\n";
+    EXPECT_EQ(Read("CONFIG.SYS"), after);
+    // What the page wrote it shows again, and a second Save leaves it.
+    WinSendMsg(hFATCachePage, WM_INITDLG, 0, 0);
+    Save();
+    EXPECT_EQ(Read("CONFIG.SYS"), after);
+  }
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(FATPageTest, WritesTheFieldsAsTyped) {

@@ -34,37 +34,30 @@ class HPFSPageTest : public QarnTest {
   }
 };
 
-TEST_F(HPFSPageTest, ShowsTheStatementAndWritesItBackInThePagesOrder) {
+TEST_F(HPFSPageTest, ShowsTheStatementAndAnUntouchedSaveLeavesIt) {
   const struct {
     const char *line, *ifsFile, *size, *crecl, *autoCk;
     bool lazy;
-    const char *saved;
   } cases[] = {
-      {"IFS=C:\\OS2\\HPFS.IFS /CACHE:512 /CRECL:4 /AUTOCHECK:CD", "C:\\OS2\\HPFS.IFS", "512", "4", "CD", true,
-       "IFS=C:\\OS2\\HPFS.IFS /CACHE:512 /CRECL:4 /AUTOCHECK:CD"},
-      {"IFS=C:\\OS2\\HPFS.IFS", "C:\\OS2\\HPFS.IFS", "", "", "", true, "IFS=C:\\OS2\\HPFS.IFS"},
-      {"IFS=C:\\OS2\\HPFS.IFS /cache:512", "C:\\OS2\\HPFS.IFS", "512", "", "", true,
-       "IFS=C:\\OS2\\HPFS.IFS /CACHE:512"},
-      {"IFS=C:\\OS2\\HPFS.IFS /CACHE:512 /LAZY:OFF", "C:\\OS2\\HPFS.IFS", "512", "", "", false,
-       "IFS=C:\\OS2\\HPFS.IFS /CACHE:512 /LAZY:OFF"},
-      {"IFS=C:\\OS2\\HPFS.IFS /CRECL:64 /CACHE:256", "C:\\OS2\\HPFS.IFS", "256", "64", "", true,
-       "IFS=C:\\OS2\\HPFS.IFS /CACHE:256 /CRECL:64"},
-      // Switches the page does not know stay, after the known ones.
-      {"ifs=c:\\os2\\hpfs.ifs /C:64 /autocheck:c  /lazy:off /X", "c:\\os2\\hpfs.ifs", "", "", "c", false,
-       "IFS=c:\\os2\\hpfs.ifs /AUTOCHECK:c /C:64 /lazy:off /X"},
+      {"IFS=C:\\OS2\\HPFS.IFS /CACHE:512 /CRECL:4 /AUTOCHECK:CD", "C:\\OS2\\HPFS.IFS", "512", "4", "CD", true},
+      {"IFS=C:\\OS2\\HPFS.IFS", "C:\\OS2\\HPFS.IFS", "", "", "", true},
+      {"IFS=C:\\OS2\\HPFS.IFS /cache:512", "C:\\OS2\\HPFS.IFS", "512", "", "", true},
+      {"IFS=C:\\OS2\\HPFS.IFS /CACHE:512 /LAZY:OFF", "C:\\OS2\\HPFS.IFS", "512", "", "", false},
+      {"IFS=C:\\OS2\\HPFS.IFS /CRECL:64 /CACHE:256", "C:\\OS2\\HPFS.IFS", "256", "64", "", true},
+      {"IFS=C:\\OS2\\HPFS.IFS /F:2 /CACHE:64", "C:\\OS2\\HPFS.IFS", "64", "", "", true},
+      {"ifs=c:\\os2\\hpfs.ifs /C:64 /autocheck:c  /lazy:off /X", "c:\\os2\\hpfs.ifs", "", "", "c", false},
       // Nothing is cut to the old buffer sizes.
       {"IFS=D:\\SYSTEM\\FILESYS\\HPFS.IFS /CACHE:20480 /CRECL:64000 /AUTOCHECK:CDEFGHIJKLMNOPQRSTUVWXYZ",
-       "D:\\SYSTEM\\FILESYS\\HPFS.IFS", "20480", "64000", "CDEFGHIJKLMNOPQRSTUVWXYZ", true,
-       "IFS=D:\\SYSTEM\\FILESYS\\HPFS.IFS /CACHE:20480 /CRECL:64000 /AUTOCHECK:CDEFGHIJKLMNOPQRSTUVWXYZ"},
-      // Blanks before '=' and after it: the same statement, written in the page's form in its place.
-      {"IFS \t= C:\\OS2\\HPFS.IFS  /CACHE:64", "C:\\OS2\\HPFS.IFS", "64", "", "", true,
-       "IFS=C:\\OS2\\HPFS.IFS /CACHE:64"},
-      {"IFS=HPFS.IFS /AUTOCHECK:", "HPFS.IFS", "", "", "", true, "IFS=HPFS.IFS"},
+       "D:\\SYSTEM\\FILESYS\\HPFS.IFS", "20480", "64000", "CDEFGHIJKLMNOPQRSTUVWXYZ", true},
+      {"IFS \t= C:\\OS2\\HPFS.IFS  /CACHE:64 ", "C:\\OS2\\HPFS.IFS", "64", "", "", true},
+      // A switch without a value shows nothing; a later one with a value fills the field.
+      {"IFS=HPFS.IFS /AUTOCHECK: /CACHE: /CACHE:32", "HPFS.IFS", "32", "", "", true},
   };
   StartOn("REM\r\n");
   for (auto c : cases) {
     SCOPED_TRACE(c.line);
-    Reload(std::string("REM first\r\n") + c.line + "\r\nREM last\r\n");
+    const std::string before = std::string("REM first\r\n") + c.line + "\r\nREM last\r\n";
+    Reload(before);
     EXPECT_TRUE(Checked(hHPFSCachePage, kEnabled));
     EXPECT_EQ(Field(hHPFSCachePage, kIFSFile), c.ifsFile);
     EXPECT_EQ(Field(hHPFSCachePage, kSize), c.size);
@@ -73,9 +66,136 @@ TEST_F(HPFSPageTest, ShowsTheStatementAndWritesItBackInThePagesOrder) {
     EXPECT_EQ(Checked(hHPFSCachePage, kLazy), c.lazy);
     ExpectFieldsEnabled(true);
     Save();
-    EXPECT_EQ(Read("CONFIG.SYS"), std::string("REM first\r\n") + c.saved + "\r\nREM last\r\n");
+    EXPECT_EQ(Read("CONFIG.SYS"), before);
   }
   EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(HPFSPageTest, AChangedItemIsWrittenInItsPlaceAndTheRestStaysAsItStood) {
+  const struct {
+    const char *line;
+    ULONG field;
+    const char *text;
+    const char *saved;
+  } cases[] = {
+      {"IFS=C:\\OS2\\HPFS.IFS /F:2 /CACHE:64", kSize, "128", "IFS=C:\\OS2\\HPFS.IFS /F:2 /CACHE:128"},
+      {"ifs=c:\\os2\\hpfs.ifs /cache:64 /crecl:4", kCrecl, "8", "ifs=c:\\os2\\hpfs.ifs /cache:64 /CRECL:8"},
+      {"IFS \t= C:\\OS2\\HPFS.IFS  /CACHE:64  /AUTOCHECK:C ", kAutoCk, "", "IFS \t= C:\\OS2\\HPFS.IFS  /CACHE:64 "},
+      {"IFS=C:\\OS2\\HPFS.IFS /CACHE:64 /F:2", kSize, "", "IFS=C:\\OS2\\HPFS.IFS /F:2"},
+      // A new switch follows the item before it in the page's order.
+      {"IFS=C:\\OS2\\HPFS.IFS /F:2 /AUTOCHECK:C", kSize, "64", "IFS=C:\\OS2\\HPFS.IFS /CACHE:64 /F:2 /AUTOCHECK:C"},
+      {"IFS=C:\\OS2\\HPFS.IFS /CACHE:64 /F:2", kAutoCk, "CD", "IFS=C:\\OS2\\HPFS.IFS /CACHE:64 /AUTOCHECK:CD /F:2"},
+      {"IFS=C:\\OS2\\HPFS.IFS /AUTOCHECK: /CACHE:64", kCrecl, "4", "IFS=C:\\OS2\\HPFS.IFS /AUTOCHECK: /CACHE:64 /CRECL:4"},
+      // Only the switch the field shows changes; a repeat stays.
+      {"IFS=C:\\OS2\\HPFS.IFS /CACHE: /CACHE:64 /CACHE:32", kSize, "128",
+       "IFS=C:\\OS2\\HPFS.IFS /CACHE: /CACHE:128 /CACHE:32"},
+      {"IFS=C:\\OS2\\HPFS.IFS -lazy:on /CACHE:64", kIFSFile, "D:\\OS2\\HPFS.IFS",
+       "IFS=D:\\OS2\\HPFS.IFS -lazy:on /CACHE:64"},
+  };
+  StartOn("REM\r\n");
+  for (auto c : cases) {
+    SCOPED_TRACE(c.line);
+    Reload(std::string("REM first\r\n") + c.line + "\r\nREM last\r\n");
+    SetField(hHPFSCachePage, c.field, c.text);
+    Save();
+    const std::string after = std::string("REM first\r\n") + c.saved + "\r\nREM last\r\n";
+    EXPECT_EQ(Read("CONFIG.SYS"), after);
+    // What the page wrote it shows again, and a second Save leaves it.
+    WinSendMsg(hHPFSCachePage, WM_INITDLG, 0, 0);
+    EXPECT_EQ(Field(hHPFSCachePage, c.field), c.text);
+    Save();
+    EXPECT_EQ(Read("CONFIG.SYS"), after);
+  }
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(HPFSPageTest, ARenamedDriverStaysThePagesStatementUntilDeleted) {
+  const std::string jfs = "IFS=C:\\OS2\\JFS.IFS /CACHE:1024\r\n";
+  StartOn(jfs + "IFS=C:\\OS2\\HPFS.IFS /CACHE:64\r\nREM end\r\n");
+  SetField(hHPFSCachePage, kIFSFile, "C:\\IBM386FS\\HPFS386.IFS");
+  answers = {MBID_YES};
+  Save();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text,
+            "C:\\IBM386FS\\HPFS386.IFS is not the HPFS driver HPFS.IFS. Write it as the IFS file all the same?");
+  EXPECT_EQ(boxes[0].caption, "Warning");
+  EXPECT_EQ(boxes[0].style, MB_YESNO | MB_QUERY | MB_MOVEABLE);
+  EXPECT_EQ(boxes[0].owner, hHPFSCachePage);
+  const std::string renamed = "IFS=C:\\IBM386FS\\HPFS386.IFS /CACHE:64\r\n";
+  EXPECT_EQ(Read("CONFIG.SYS"), jfs + renamed + "REM end\r\n");
+
+  // Lines added above it do not lose it; an untouched Save asks nothing.
+  Write("CONFIG.SYS", "REM new\r\n" + jfs + renamed + "REM end\r\n");
+  WinSendMsg(hHPFSCachePage, WM_INITDLG, 0, 0);
+  EXPECT_TRUE(Checked(hHPFSCachePage, kEnabled));
+  EXPECT_EQ(Field(hHPFSCachePage, kIFSFile), "C:\\IBM386FS\\HPFS386.IFS");
+  EXPECT_EQ(Field(hHPFSCachePage, kSize), "64");
+  boxes.clear();
+  SetField(hHPFSCachePage, kSize, "128");
+  Save();
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(Read("CONFIG.SYS"), "REM new\r\n" + jfs + "IFS=C:\\IBM386FS\\HPFS386.IFS /CACHE:128\r\nREM end\r\n");
+
+  // Enabled off removes it, and only it.
+  WinSendMsg(hHPFSCachePage, WM_INITDLG, 0, 0);
+  Click(hHPFSCachePage, kEnabled);
+  Save();
+  EXPECT_EQ(Read("CONFIG.SYS"), "REM new\r\n" + jfs + "REM end\r\n");
+
+  // On again: one statement, at the top.
+  WinSendMsg(hHPFSCachePage, WM_INITDLG, 0, 0);
+  EXPECT_FALSE(Checked(hHPFSCachePage, kEnabled));
+  Click(hHPFSCachePage, kEnabled);
+  SetField(hHPFSCachePage, kIFSFile, "C:\\OS2\\HPFS.IFS");
+  Save();
+  EXPECT_EQ(Read("CONFIG.SYS"), "IFS=C:\\OS2\\HPFS.IFS\r\nREM new\r\n" + jfs + "REM end\r\n");
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(HPFSPageTest, ARenamedLineIsNotLookedForInAnotherFile) {
+  StartOn("IFS=C:\\OS2\\HPFS.IFS /CACHE:64\r\n");
+  SetField(hHPFSCachePage, kIFSFile, "C:\\OS2\\JFS.IFS");
+  Save();  // answered Yes
+  ASSERT_EQ(Read("CONFIG.SYS"), "IFS=C:\\OS2\\JFS.IFS /CACHE:64\r\n");
+  Write("OTHER.SYS", "IFS=C:\\OS2\\JFS.IFS /CACHE:64\r\nIFS=C:\\OS2\\HPFS.IFS /CACHE:32\r\n");
+  SetField(hUserPage, 5, "OTHER.SYS");
+  WinSendMsg(hUserPage, WM_COMMAND, MPFROMSHORT(7), 0);  // Refresh
+  EXPECT_EQ(Field(hHPFSCachePage, kIFSFile), "C:\\OS2\\HPFS.IFS");
+  EXPECT_EQ(Field(hHPFSCachePage, kSize), "32");
+}
+
+TEST_F(HPFSPageTest, ADriverThatIsNotHPFSIsAskedAboutAndNoWritesNothing) {
+  const struct {
+    const char *config;  // the statement in the file, "" for none
+    const char *driver;
+    bool asked;
+  } cases[] = {
+      {"IFS=C:\\OS2\\HPFS.IFS /CACHE:64\r\n", "C:\\OS2\\HPFS.IF", true},
+      {"IFS=C:\\OS2\\HPFS.IFS /CACHE:64\r\n", "C:\\OS2\\JFS.IFS", true},
+      {"REM none\r\n", "HPFS386.IFS", true},
+      // The HPFS driver in any folder and case is not asked about.
+      {"IFS=C:\\OS2\\HPFS.IFS /CACHE:64\r\n", "d:\\os2\\hpfs.ifs", false},
+      {"REM none\r\n", "HPFS.IFS", false},
+  };
+  StartOn("REM\r\n");
+  for (auto c : cases) {
+    SCOPED_TRACE(c.driver);
+    Reload(c.config);
+    SetCheck(hHPFSCachePage, kEnabled, true);
+    SetField(hHPFSCachePage, kIFSFile, c.driver);
+    SetField(hHPFSCachePage, kSize, "64");
+    boxes.clear();
+    answers = {MBID_NO};
+    Save();
+    ASSERT_EQ(boxes.size(), c.asked ? 1u : 0u);
+    if (c.asked) {
+      EXPECT_EQ(boxes[0].text,
+                std::string(c.driver) + " is not the HPFS driver HPFS.IFS. Write it as the IFS file all the same?");
+      EXPECT_EQ(Read("CONFIG.SYS"), c.config);
+    } else {
+      EXPECT_NE(Read("CONFIG.SYS").find(std::string("IFS=") + c.driver + " /CACHE:64\r\n"), std::string::npos);
+    }
+  }
 }
 
 TEST_F(HPFSPageTest, OnlyTheHPFSStatementAmongSeveralIFSLinesChanges) {
@@ -157,6 +277,9 @@ TEST_F(HPFSPageTest, LazyWriteFollowsTheCacheProgramsLine) {
       {"RUN=C:\\OS2\\CACHE.EXE /LAZY:ON /MAXAGE:5000", "", true, false,
        "RUN=C:\\OS2\\CACHE.EXE /LAZY:OFF /MAXAGE:5000"},
       {"RUN=C:\\OS2\\CACHE.EXE /LAZY:ON /MAXAGE:5000", "", true, true, "RUN=C:\\OS2\\CACHE.EXE /LAZY:ON /MAXAGE:5000"},
+      // A switch that says what the box says keeps its spelling.
+      {"RUN=C:\\OS2\\CACHE.EXE -lazy:on", "", true, true, "RUN=C:\\OS2\\CACHE.EXE -lazy:on"},
+      {"RUN=C:\\OS2\\CACHE.EXE -Lazy:Off", "", false, false, "RUN=C:\\OS2\\CACHE.EXE -Lazy:Off"},
       {"run =c:\\os2\\cache.exe /maxage:5000", "", true, true, "run =c:\\os2\\cache.exe /maxage:5000"},
       {"run =c:\\os2\\cache.exe /maxage:5000", "", true, false, "run =c:\\os2\\cache.exe /maxage:5000 /LAZY:OFF"},
       {"RUN=CACHE.EXE /lazy:off", "", false, true, "RUN=CACHE.EXE /LAZY:ON"},
@@ -212,6 +335,7 @@ TEST_F(HPFSPageTest, StoreFailuresHaveThePagesMessages) {
     std::filesystem::permissions(Path("CONFIG.SYS"), std::filesystem::perms::owner_read);
     SetCheck(hHPFSCachePage, kEnabled, c.enabled);
     SetField(hHPFSCachePage, kIFSFile, "C:\\OS2\\HPFS.IFS");
+    SetField(hHPFSCachePage, kSize, "1024");
     SetCheck(hHPFSCachePage, kLazy, false);
     boxes.clear();
     Save();

@@ -83,7 +83,8 @@ TEST_F(StartupPageTest, RestartObjectsOnOffAndOtherValues) {
     bool saved;  // the box when Save is pressed
     const char *written;  // "" for none
   } cases[] = {
-      {"set restartobjects=startupfoldersonly", true, true, "SET RESTARTOBJECTS=STARTUPFOLDERSONLY"},
+      // A statement that already says it stays as written.
+      {"set restartobjects=startupfoldersonly", true, true, "set restartobjects=startupfoldersonly"},
       {"SET RESTARTOBJECTS=StartupFoldersOnly", true, false, ""},
       {"", false, true, "SET RESTARTOBJECTS=STARTUPFOLDERSONLY"},
       {"", false, false, ""},
@@ -109,6 +110,38 @@ TEST_F(StartupPageTest, RestartObjectsOnOffAndOtherValues) {
     expected += "REM end\r\n";
     if (!c.line[0] && c.written[0]) expected += std::string(c.written) + "\r\n";
     EXPECT_EQ(Read("CONFIG.SYS"), expected);
+    Stop();
+  }
+}
+
+TEST_F(StartupPageTest, OnlyTheLinesThatSayStartupFoldersOnlyGo) {
+  const struct {
+    const char *lines;
+    bool shown;
+    bool saved;  // the box when Save is pressed
+    const char *written;
+  } cases[] = {
+      {"SET RESTARTOBJECTS=STARTUPFOLDERSONLY\r\nREM x\r\nSET RESTARTOBJECTS=NO\r\n", true, false,
+       "REM x\r\nSET RESTARTOBJECTS=NO\r\n"},
+      {"SET RESTARTOBJECTS=REBOOTONLY\r\nset restartobjects=StartupFoldersOnly\r\n", false, false,
+       "SET RESTARTOBJECTS=REBOOTONLY\r\n"},
+      {"SET RESTARTOBJECTS=STARTUPFOLDERSONLY\r\nSET RESTARTOBJECTS=STARTUPFOLDERSONLY,REBOOTONLY\r\n"
+       "SET RESTARTOBJECTS=startupfoldersonly\r\n",
+       true, false, "SET RESTARTOBJECTS=STARTUPFOLDERSONLY,REBOOTONLY\r\n"},
+      // Checked and already so: the other line stays too.
+      {"SET RESTARTOBJECTS=STARTUPFOLDERSONLY\r\nSET RESTARTOBJECTS=NO\r\n", true, true,
+       "SET RESTARTOBJECTS=STARTUPFOLDERSONLY\r\nSET RESTARTOBJECTS=NO\r\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.lines);
+    std::string head = "SET AUTOSTART=PROGRAMS,FOLDERS\r\n";
+    StartOn(head + c.lines);
+    EXPECT_EQ(Checked(hStartupPage, kRestartBox), c.shown);
+    if (c.saved != c.shown) Click(hStartupPage, kRestartBox);
+    boxes.clear();
+    Save();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Read("CONFIG.SYS"), head + c.written);
     Stop();
   }
 }

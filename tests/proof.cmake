@@ -5,7 +5,7 @@
 # other odd files in the store's way.
 add_executable(fault_store_tests fault_store_test.cpp)
 target_link_libraries(fault_store_tests PRIVATE qarn_store GTest::gtest GTest::gtest_main)
-target_compile_definitions(fault_store_tests PRIVATE QARN_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")
+target_compile_definitions(fault_store_tests PRIVATE QARN_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples/C")
 gtest_discover_tests(fault_store_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
 
 find_package(benchmark QUIET)
@@ -15,7 +15,7 @@ if(QARN_BUILD_GUI)
   # pipe, unreadable or gone, and on a disk that fills up.
   add_executable(fault_app_tests fault_main.cpp qarn_fixture.cpp fault_app_test.cpp)
   target_link_libraries(fault_app_tests PRIVATE qarn_core GTest::gtest GTest::gmock)
-  target_compile_definitions(fault_app_tests PRIVATE QARN_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")
+  target_compile_definitions(fault_app_tests PRIVATE QARN_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples/C")
   add_custom_command(TARGET fault_app_tests POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different
             ${PROJECT_SOURCE_DIR}/res/QARN.HLP $<TARGET_FILE_DIR:fault_app_tests>/QARN.HLP)
@@ -30,7 +30,7 @@ if(QARN_BUILD_GUI)
     add_custom_command(TARGET app_bench POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E copy_if_different
               ${PROJECT_SOURCE_DIR}/res/QARN.HLP $<TARGET_FILE_DIR:app_bench>/QARN.HLP)
-    target_compile_definitions(app_bench PRIVATE QARN_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")
+    target_compile_definitions(app_bench PRIVATE QARN_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples/C")
   endif()
 endif()
 

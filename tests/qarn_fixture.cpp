@@ -88,12 +88,8 @@ void QarnTest::Write(const std::string &name, const std::string &bytes) const {
 }
 
 void QarnTest::UseSamples() const {
-  for (const char *name : {"CONFIG.SYS", "AUTOEXEC.BAT"})
-    std::filesystem::copy_file(std::filesystem::path(QARN_EXAMPLES_DIR) / name, dir / name,
-                               std::filesystem::copy_options::overwrite_existing);
-  std::filesystem::create_directories(dir / "OS2" / "SYSTEM");
-  Write("OS2/PMSHELL.EXE", "");
-  Write("OS2/CMD.EXE", "");
+  std::filesystem::copy(QARN_EXAMPLES_DIR, dir,
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
 }
 
 std::string QarnTest::Read(const std::string &name) const {

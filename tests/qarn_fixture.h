@@ -58,8 +58,8 @@ class QarnTest : public ::testing::Test {
 
   std::filesystem::path Path(const std::string &name) const { return dir / name; }
   void Write(const std::string &name, const std::string &bytes) const;
-  // Copies of the sample CONFIG.SYS and AUTOEXEC.BAT, with the programs and
-  // folders they name on drive C: (this folder).
+  // A copy of the sample drive: CONFIG.SYS, AUTOEXEC.BAT and the programs
+  // and folders they name, on drive C: (this folder).
   void UseSamples() const;
   std::string Read(const std::string &name) const;
 

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Runs the real program on copies of the sample files in a real X server,
+# Runs the real program on a copy of the sample drive in a real X server,
 # waits for its window and saves a picture of it: qarn-main.png in OUTDIR.
-# usage: screenshot.sh QARN EXAMPLES OUTDIR
+# usage: screenshot.sh QARN SAMPLE_DRIVE OUTDIR
 set -euo pipefail
 qarn=$(realpath "$1") examples=$(realpath "$2") out=$(realpath -m "$3")
 mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp "$examples/CONFIG.SYS" "$examples/AUTOEXEC.BAT" "$work/"
+cp -r "$examples/." "$work/"
 cd "$work"
 rm -f "$out/qarn-main.png"
 xvfb-run -a -s "-noreset -screen 0 1024x768x24" bash -c '
