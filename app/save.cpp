@@ -4,11 +4,14 @@
 #include <optional>
 #include <set>
 
+#include "app/filechoice.h"
 #include "app/globals.h"
 #include "app/history.h"
 #include "app/review.h"
 #include "app/status.h"
+#include "check/bootcheck.h"
 #include "host/hostpath.h"
+#include "store/codepage.h"
 #include "store/qarnfunc.h"
 
 namespace {
@@ -99,11 +102,20 @@ SaveStep stepOf(const Names &names, const std::vector<BatchFile> &files) {
   return step;
 }
 
+// Will the files boot: the check of two texts, on the drive map.
+CheckDisplay checkTexts(const std::string &configName, const std::string &config, const std::string &ae) {
+  std::optional<CodePageTable> cp = LoadCodePage(PmQueryCodePage());
+  if (!cp) cp = LoadCodePage(850);
+  return CheckForDisplay(config, ae, *cp, BootDriveOf(configName));
+}
+
 // The end of every Save: the undo step, the status line, the pages again.
 void finish(HWND hWnd, HWND userPage, SaveStep &step, const PageRun &run, const std::string &failed) {
   HistoryAfter(step);
   WinSendMsg(userPage, WM_COMMAND, MPFROMSHORT(7), 0);  // the pages show the files again
-  ShowSaveStatus(hWnd, step, run.stopped, failed);
+  const FileChange &c = step.files[0], &a = step.files[1];
+  CheckDisplay check = checkTexts(c.file, c.after.value_or(""), a.after.value_or(""));
+  ShowSaveStatus(hWnd, step, run.stopped, failed, check.summary);
   for (ULONG id : {992u, 995u}) WinEnableControl(hWnd, id, HistoryEmpty() ? FALSE : TRUE);
 }
 
@@ -152,13 +164,22 @@ void ReviewAndSave(HWND hWnd, const std::vector<SavePage> &pages, HWND userPage)
       run = runPages(pages, batch);
     }
     std::vector<ReviewLine> notes;
-    for (const std::string &s : run.stopped) notes.push_back({ReviewLine::Warning, "Not saved: " + s});
+    for (const std::string &s : run.stopped) notes.push_back({ReviewLine::Note, "Not saved: " + s});
     std::vector<ReviewFile> shown;
     for (const auto &[label, name] : {std::pair<const char *, std::string>{"CONFIG.SYS", names.config},
                                       {"AUTOEXEC.BAT", names.ae}}) {
       const BatchFile *b = find(run.files, name);
       std::string before = b ? b->before : ReadFileBytes(name).value_or("");
       shown.push_back({label, shownName(name), before, b ? b->after : before});
+    }
+    // What the check finds in the texts Save would write, errors first.
+    CheckDisplay check = checkTexts(names.config, shown[0].after, shown[1].after);
+    if (!notes.empty()) notes.push_back({ReviewLine::Note, ""});
+    notes.push_back({ReviewLine::Heading, check.summary});
+    for (const Finding &f : check.findings) {
+      ReviewLine::Kind kind = f.severity == Severity::Error ? ReviewLine::Error : ReviewLine::Warning;
+      notes.push_back({kind, FindingLine(f)});
+      notes.push_back({kind, "    " + f.advice});
     }
     if (PmShowReview(hWnd, "Review: what Save would write", ReviewLines(notes, shown)) != MBID_YES) {
       ShowReviewClosed(hWnd);

@@ -39,13 +39,14 @@ void ShowFileStatus(HWND hwndMain) {
 }
 
 void ShowSaveStatus(HWND hwndMain, const SaveStep &step, const std::vector<std::string> &stopped,
-                    const std::string &failed) {
+                    const std::string &failed, const std::string &check) {
   std::string text = "Saved: " + changes("CONFIG.SYS", step.files[0]) + "; " + changes("AUTOEXEC.BAT", step.files[1]);
   if (!failed.empty()) text += ". Not written: " + failed;
   if (!stopped.empty()) {
     text += ". Not saved: ";
     for (std::size_t i = 0; i < stopped.size(); ++i) text += (i ? "; " : "") + stopped[i];
   }
+  if (!check.empty()) text += ". " + check;
   WinSetDlgItemText(hwndMain, kStatusLine, text);
 }
 

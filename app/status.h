@@ -11,8 +11,9 @@
 // The two working files as host paths, and whether each can be read.
 void ShowFileStatus(HWND hwndMain);
 // What a main Save did to each file, the pages that did not save all they
-// hold, and the store's message when writing failed.
+// hold, the store's message when writing failed, and what the check of the
+// files found ("Check: 2 errors, 3 warnings").
 void ShowSaveStatus(HWND hwndMain, const SaveStep &step, const std::vector<std::string> &stopped,
-                    const std::string &failed);
+                    const std::string &failed, const std::string &check);
 // A review closed without saving.
 void ShowReviewClosed(HWND hwndMain);

@@ -294,7 +294,7 @@ ULONG PmQueryCodePage();
 // The review of a Save: what it would write, a line of the window each.
 struct ReviewLine {
   enum Kind { Heading, Note, Error, Warning, Hunk, Same, Removed, Added } kind;
-  std::string text;  // Heading: UTF-8 (host names); the others: the files' code page
+  std::string text;  // Heading, Error, Warning: UTF-8; the others: the files' code page
 };
 // Shows the review modal to `owner`, with "Save these changes" and "Close":
 // MBID_YES to save, MBID_NO to close.

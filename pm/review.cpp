@@ -46,7 +46,8 @@ void pressQueuedKey(QDialog *dialog) {
 }
 
 QString shown(const ReviewLine &line) {
-  return line.kind == ReviewLine::Heading ? QString::fromUtf8(line.text) : PmDecode(line.text);
+  bool utf8 = line.kind == ReviewLine::Heading || line.kind == ReviewLine::Error || line.kind == ReviewLine::Warning;
+  return utf8 ? QString::fromUtf8(line.text) : PmDecode(line.text);
 }
 
 // Added and removed lines carry their + and - marks; the tint only helps

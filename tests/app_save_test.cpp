@@ -127,7 +127,7 @@ TEST_F(SaveTest, StatusLineSaysWhichPageDidNotSave) {
   EXPECT_EQ(boxes[0].text, "BUFFERS value must not be over 100.");
   EXPECT_EQ(Status(),
             "Saved: CONFIG.SYS, 1 line changed; AUTOEXEC.BAT unchanged. "
-            "Not saved: System (BUFFERS value must not be over 100.)");
+            "Not saved: System (BUFFERS value must not be over 100.). Check: 0 errors, 1 warning");
   // A question answered No stops its page too.
   SetField(hShellPage, 3, "C:\\OS2\\NOSHELL.EXE");
   answers = {MBID_NO};
@@ -179,7 +179,12 @@ TEST_F(SaveTest, ReviewShowsExactlyWhatSaveThenWrites) {
   AnswerReviews({MBID_YES});
   ASSERT_TRUE(PmClickControl(hMainDlg, 997));
   ASSERT_EQ(reviews.size(), 1u);
-  EXPECT_EQ(reviews[0], ExpectedReview(config, autoexec));
+  // The check of the texts to be written, then the changes.
+  const std::string expected = ExpectedReview(config, autoexec);
+  ASSERT_GE(reviews[0].size(), expected.size());
+  EXPECT_EQ(reviews[0].substr(reviews[0].size() - expected.size()), expected);
+  EXPECT_EQ(reviews[0].substr(0, reviews[0].find('\n')), "Check: 0 errors, 2 warnings");
+  EXPECT_THAT(reviews[0], HasSubstr("SET PATH=C:\\OS2;C:\\NEW: folder C:\\NEW not found on drive C:"));
   EXPECT_THAT(reviews[0], HasSubstr("+ BUFFERS=50"));
   EXPECT_THAT(reviews[0], HasSubstr("- PROMPT $i$p$g"));
   EXPECT_THAT(Status(), HasSubstr("Saved: CONFIG.SYS, "));
@@ -242,6 +247,31 @@ TEST_F(SaveTest, ReviewSettingSendsSaveThroughTheReview) {
   Stop();
   Start({"CONFIG.SYS", "AUTOEXEC.BAT"});
   EXPECT_TRUE(Checked(hUserPage, 9));
+}
+
+// What would stop the machine booting shows above the changes, errors
+// first, also when nothing changed: the review is then the check.
+TEST_F(SaveTest, ReviewShowsWhatTheCheckFinds) {
+  const struct {
+    const char *line;     // added to CONFIG.SYS
+    const char *finding;  // what the review says of it
+  } faults[] = {
+      {"DEVICE=C:\\OS2\\BOOT\\MISSING.SYS", "error: DEVICE=C:\\OS2\\BOOT\\MISSING.SYS: "},
+      {"BASEDEV=NOWHERE.ADD", "error: BASEDEV=NOWHERE.ADD: not found"},
+      {"LIBAPTH=C:\\OS2\\DLL", "warning: LIBAPTH=C:\\OS2\\DLL: "},
+      {"CALL=C:\\TOOLS\\NOSUCH.EXE", "error: CALL=C:\\TOOLS\\NOSUCH.EXE: "},
+  };
+  std::string text = config;
+  for (const auto &f : faults) text += std::string(f.line) + "\r\n";
+  Write("CONFIG.SYS", text);
+  StartOnSamples();
+  AnswerReviews({MBID_NO});
+  ASSERT_TRUE(PmClickControl(hMainDlg, 997));
+  ASSERT_EQ(reviews.size(), 1u);
+  const std::string &r = reviews[0];
+  EXPECT_THAT(r, HasSubstr("Check: 3 errors, "));
+  for (const auto &f : faults) EXPECT_THAT(r, HasSubstr(f.finding)) << f.line;
+  EXPECT_LT(r.find(": error: "), r.find(": warning: "));  // errors first
 }
 
 // The review window itself, driven by keys as a person drives it.

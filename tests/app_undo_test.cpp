@@ -138,7 +138,8 @@ TEST_F(UndoTest, StatusLineNamesTheFilesAndWhatASaveChanged) {
   EXPECT_EQ(Status(), "CONFIG.SYS: " + Path("CONFIG.SYS").string() + "\nAUTOEXEC.BAT: " + Path("AUTOEXEC.BAT").string());
   SetField(hPathPage, 4, ".;C:\\OS2\\DLL;");
   SaveWith("C:\\ONE");
-  EXPECT_EQ(Status(), "Saved: CONFIG.SYS, 4 lines changed; AUTOEXEC.BAT unchanged");
+  // The check after the Save finds the new PATH folder missing.
+  EXPECT_EQ(Status(), "Saved: CONFIG.SYS, 4 lines changed; AUTOEXEC.BAT unchanged. Check: 0 errors, 1 warning");
   SetField(hUserPage, 6, "~NONE & <b>.BAT");
   WinSendMsg(hUserPage, WM_COMMAND, MPFROMSHORT(7), 0);
   EXPECT_THAT(Status(), HasSubstr("AUTOEXEC.BAT: " + Path("~NONE & <b>.BAT").string() + " (missing)"));
