@@ -96,6 +96,9 @@ std::optional<Fd> OpenSide(const std::filesystem::path& path, mode_t mode);
 // and others, the owner always reading and writing.
 bool WriteSide(const std::filesystem::path& path, std::string_view data, mode_t mode, bool flush);
 
+// Writes all of `data` to `fd`; `done` tells how far it got when it fails.
+bool WriteAll(int fd, std::string_view data, std::size_t& done);
+
 // Writes `data` as the whole of the file at `path` (a profile): through
 // Replace when it exists (a planted link of another user refused),
 // else created anew with `mode`.

@@ -116,18 +116,6 @@ bool Matches(std::string_view line, std::string_view keyword) {
   return true;
 }
 
-// Writes all of `data`; `done` tells how far it got when it fails.
-bool WriteAll(int fd, std::string_view data, std::size_t& done) {
-  done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 constexpr const char* kTooLarge = "The file is larger than 64 MB, more than a start-up file can be; it was not read.";
 constexpr const char* kBusy = "Another program kept the file locked; nothing was written.";
 
@@ -225,7 +213,7 @@ std::string WriteTmp(const std::string& tmp, mode_t fileMode, std::string_view t
   // flushes a file emptied and written again when it is closed, and the
   // next rewrite would wait for that flush.
   std::size_t done = 0;
-  bool ok = WriteAll(fd->get(), text, done);
+  bool ok = safefile::WriteAll(fd->get(), text, done);
   ok = ::ftruncate(fd->get(), static_cast<off_t>(done)) == 0 && ok;
   if (ok && !fd->Close()) {
     ok = false;
