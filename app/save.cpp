@@ -176,6 +176,7 @@ void ReviewAndSave(HWND hWnd, const std::vector<SavePage> &pages, HWND userPage)
       notes.push_back({kind, FindingLine(f)});
       notes.push_back({kind, "    " + f.advice});
     }
+    for (const std::string &n : check.notes) notes.push_back({ReviewLine::Note, n});
     if (PmShowReview(hWnd, "Review: what Save would write", ReviewLines(notes, shown)) != MBID_YES) {
       ShowReviewClosed(hWnd);
       return;

@@ -417,10 +417,12 @@ CheckDisplay DisplayCheck(const BootCheck &check) {
     errors += f.severity == Severity::Error;
     d.text += FindingLine(f) + "\n    " + f.advice + "\n";
   }
-  for (char letter : check.uncheckedDrives)
-    d.text += std::string("Not checked: the names on drive ") + letter +
-              ":, which has no folder in the drive map (give one with --drive " + letter +
-              ":=FOLDER or in [DRIVES] of QARN.INI).\n";
+  for (char letter : check.uncheckedDrives) {
+    d.notes.push_back(std::string("Not checked: the names on drive ") + letter +
+                      ":, which has no folder in the drive map (give one with --drive " + letter +
+                      ":=FOLDER or in [DRIVES] of QARN.INI).");
+    d.text += d.notes.back() + "\n";
+  }
   d.summary = CheckSummary(errors, d.findings.size() - errors);
   return d;
 }

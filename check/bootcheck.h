@@ -49,6 +49,7 @@ std::string FindingLine(const Finding &f);
 // summary: "Check: 2 errors, 3 warnings", or "Check: no problems found".
 struct CheckDisplay {
   std::vector<Finding> findings;  // in the order shown
+  std::vector<std::string> notes;  // the drives that were not looked at, a line each
   std::string text;               // "" when there is nothing to show
   std::string summary;
 };

@@ -272,6 +272,8 @@ TEST_F(SaveTest, ReviewShowsWhatTheCheckFinds) {
   EXPECT_THAT(r, HasSubstr("Check: 3 errors, "));
   for (const auto &f : faults) EXPECT_THAT(r, HasSubstr(f.finding)) << f.line;
   EXPECT_LT(r.find(": error: "), r.find(": warning: "));  // errors first
+  // The samples name drive D:, which has no folder here.
+  EXPECT_THAT(r, HasSubstr("Not checked: the names on drive D:"));
 }
 
 // The review window itself, driven by keys as a person drives it.
