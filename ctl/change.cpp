@@ -52,6 +52,11 @@ struct Prepared {
   char sep = ';';
 };
 
+bool SameText(std::string_view a, std::string_view b) {
+  auto upper = [](char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 32) : ch; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == upper(y); });
+}
+
 Outcome stored(const std::string &message, const std::string &file) {
   return message.empty() ? Outcome{} : Outcome{kFailed, message, file};
 }
@@ -62,11 +67,17 @@ Outcome runStep(const Prepared &p, const StartupFiles &f) {
   const std::string &tmp = r.ae ? f.aeTmp : f.configTmp;
   const std::string &token = p.kw.token;
   if (r.command == "insert") return stored(InsertEntry(file, tmp, token, p.value), file);
-  if (r.command == "add" && !r.before && !r.after) return stored(ReplaceLine(file, tmp, token, NoLine(), token + p.value), file);
 
   std::optional<std::string> bytes = ReadFileBytes(file);
   if (!bytes) return {kFailed, ReadProblem(file), file};
   std::vector<Statement> matching = Matching(*bytes, token);
+  if (r.command == "add") {
+    // The same statement twice starts the driver twice: one that stands
+    // already, wherever, is left as it is, so a script may run again.
+    for (const Statement &s : matching)
+      if (SameText(s.text, token + p.value)) return {};
+    if (!r.before && !r.after) return stored(ReplaceLine(file, tmp, token, NoLine(), token + p.value), file);
+  }
   Selection sel{r.nth, r.match ? std::optional(p.match) : std::nullopt, r.all};
   Chosen chosen = Choose(matching, sel, r.keyword, r.match.value_or(""));
   if (chosen.status) return {chosen.status, chosen.problem, file};

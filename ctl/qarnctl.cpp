@@ -177,7 +177,8 @@ const std::string kListNote = std::string(kKeywordNote) +
 const std::string kSetNote = std::string(kKeywordNote) + kChoiceNote + kChangeNote;
 const std::string kAddNote = std::string(kKeywordNote) +
                              "\nWithout --before or --after the statement goes last, even where some stand\n"
-                             "already; with them it goes beside the one statement --nth or --match chose.\n" +
+                             "already; with them it goes beside the one statement --nth or --match chose.\n"
+                             "A statement that stands already (case ignored) is not added again: 'unchanged'.\n" +
                              kChangeNote;
 const std::string kInsertNote = std::string(kKeywordNote) + kChangeNote;
 const std::string kApplyNote =
