@@ -42,7 +42,7 @@ _qarnctl() {
     local own=""
     case $command in
       get) own="" ;;
-      list) own="--keywords" ;;
+      list) own="--match --keywords" ;;
       set) own="--nth --match --all --existing" ;;
       delete) own="--nth --match --all" ;;
       add) own="--before --after --nth --match" ;;

@@ -209,6 +209,9 @@ const std::vector<CommandDef> &Commands() {
       {"list", "List the statements KEYWORD (every statement without one), with line numbers",
        [](CLI::App &cmd, Request &r) {
          keywordArg(cmd, r, false);
+         cmd.add_option_function<std::string>(
+                "--match", [&r](const std::string &m) { r.match = m; }, "Only those whose value holds TEXT (case ignored)")
+             ->type_name("TEXT");
          cmd.add_flag("--keywords", r.keywords, "Print each keyword in the file once");
        },
        List, false,

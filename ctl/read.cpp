@@ -65,6 +65,15 @@ int List(Context &c, const Request &r) {
   std::optional<std::string> bytes = ReadFileBytes(file);
   if (!bytes) return Refuse(c, kError, ReadProblem(file), "", file + ": ");
   std::vector<Statement> found = kw ? Matching(*bytes, kw->token) : AllStatements(*bytes);
+  if (r.match && kw) {
+    std::string problem;
+    std::optional<std::string> match = Encode(c, *r.match, problem);
+    if (!match) return Refuse(c, kError, problem);
+    Chosen chosen = Choose(found, {0, match, true}, r.keyword, *r.match);
+    std::vector<Statement> held;
+    for (std::size_t i : chosen.picked) held.push_back(found[i]);
+    found = std::move(held);
+  }
   const char sep = kw ? kw->separator : r.ae ? ' ' : '=';
 
   if (r.keywords) {

@@ -197,6 +197,8 @@ TEST_F(CtlAdmin, ListsStatementsWithTheirLineNumbers) {
             "  {\"line\": 43, \"text\": \"BASEDEV=OS2DASD.DMD\", \"keyword\": \"BASEDEV\", \"value\": \"OS2DASD.DMD\"},\n"
             "  {\"line\": 44, \"text\": \"BASEDEV=PRINT01.SYS\", \"keyword\": \"BASEDEV\", \"value\": \"PRINT01.SYS\"}\n"
             "]\n");
+  EXPECT_EQ(Ctl({"list", "DEVICE", "--match", "mouse"}).out,
+            "51:DEVICE=C:\\OS2\\MOUSE.SYS SERIAL=COM1\n66:DEVICE=C:\\OS2\\MDOS\\VMOUSE.SYS\n");
   CtlResult none = Ctl({"--json", "list", "SET NOSUCH"});
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.out, "[]\n");
@@ -487,7 +489,7 @@ TEST_F(CtlAdmin, HelpNamesEveryCommandAndItsOptions) {
       {"set", {"KEYWORD VALUE", "--nth", "--match", "--all", "--existing"}},
       {"delete", {"KEYWORD", "--nth", "--match", "--all"}},
       {"add", {"KEYWORD VALUE", "--before", "--after", "--nth", "--match"}},
-      {"list", {"[KEYWORD]", "--keywords"}},
+      {"list", {"[KEYWORD]", "--keywords", "--match"}},
       {"list-add", {"KEYWORD ITEM", "--first", "--before", "--after", "--sep", "--existing"}},
       {"list-remove", {"KEYWORD ITEM", "--sep"}},
       {"apply", {"FILE", "#"}},
