@@ -416,6 +416,40 @@ TEST_F(CtlAdmin, ApplyTwiceIsIdempotent) {
   EXPECT_EQ(Ctl({"apply", "changes"}).status, 0);
 }
 
+// The same script on a FAT image, mounted through FUSE as a disk image of
+// an OS/2 machine would be: once changed, with backups, then unchanged.
+TEST_F(CtlAdmin, ApplyOnAFatImage) {
+  for (const char *tool : {"/usr/sbin/mkfs.fat", "/usr/bin/fusefat", "/usr/bin/fusermount"})
+    if (access(tool, X_OK) != 0) GTEST_SKIP() << tool << " is not installed";
+  if (access("/dev/fuse", R_OK | W_OK) != 0) GTEST_SKIP() << "/dev/fuse cannot be used here";
+  const std::string image = Path("fat.img").string(), mnt = Path("mnt").string();
+  fs::create_directories(mnt);
+  { std::ofstream(image, std::ios::binary).put('\0'); }
+  fs::resize_file(image, 4 << 20);
+  ASSERT_EQ(CtlRun("/usr/sbin/mkfs.fat", {image}).status, 0);
+  if (CtlRun("/usr/bin/fusefat", {"-o", "rw+", image, mnt}).status != 0) GTEST_SKIP() << "fusefat cannot mount here";
+  struct Unmount {
+    std::string at;
+    ~Unmount() { CtlRun("/usr/bin/fusermount", {"-u", at}); }
+  } unmount{mnt};
+  Write("mnt/CONFIG.SYS", Sample("CONFIG.SYS"));
+  Write("mnt/AUTOEXEC.BAT", Sample("AUTOEXEC.BAT"));
+  Write("changes", kScript);
+  const std::vector<std::string> files = {"--config", mnt + "/CONFIG.SYS", "--autoexec", mnt + "/AUTOEXEC.BAT"};
+  auto run = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), files.begin(), files.end());
+    return Bare(args);
+  };
+  CtlResult first = run({"apply", "changes", "--backup"});
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.err, "changed\n");
+  EXPECT_EQ(Read("mnt/CONFIG.SYS"), Scripted(Sample("CONFIG.SYS")));
+  EXPECT_EQ(Read("mnt/CONFIG.SYS.bak"), Sample("CONFIG.SYS"));
+  EXPECT_EQ(Read("mnt/AUTOEXEC.BAT.bak"), Sample("AUTOEXEC.BAT"));
+  EXPECT_EQ(run({"apply", "changes", "--backup"}).err, "unchanged\n");
+  EXPECT_EQ(run({"list", "DEVICE", "--match", "boot"}).out, "51:DEVICE=C:\\OS2\\BOOT\\NEW.SYS\n");
+}
+
 // ---- backups
 
 TEST_F(CtlAdmin, BackupKeepsTheOldFile) {
