@@ -39,20 +39,29 @@ namespace fs = std::filesystem;
 
 // Every rename the store makes to put a new CONFIG.SYS or AUTOEXEC.BAT in
 // place is one replace of the file (the program is linked with
-// --wrap=rename).
+// --wrap=rename and --wrap=renameat).
 namespace {
 long gConfigRenames = 0, gAERenames = 0;
 bool EndsWith(const char *s, const char *end) {
   std::size_t n = std::strlen(s), m = std::strlen(end);
   return n >= m && std::strcmp(s + n - m, end) == 0;
 }
+void CountRename(const char *to) {
+  if (std::strcmp(to, "CONFIG.SYS") == 0 || EndsWith(to, "/CONFIG.SYS")) ++gConfigRenames;
+  if (std::strcmp(to, "AUTOEXEC.BAT") == 0 || EndsWith(to, "/AUTOEXEC.BAT")) ++gAERenames;
+}
 }  // namespace
 
+// The store renames within the file's folder (renameat), by name.
 extern "C" int __real_rename(const char *from, const char *to);
 extern "C" int __wrap_rename(const char *from, const char *to) {
-  if (EndsWith(to, "/CONFIG.SYS")) ++gConfigRenames;
-  if (EndsWith(to, "/AUTOEXEC.BAT")) ++gAERenames;
+  CountRename(to);
   return __real_rename(from, to);
+}
+extern "C" int __real_renameat(int fromDir, const char *from, int toDir, const char *to);
+extern "C" int __wrap_renameat(int fromDir, const char *from, int toDir, const char *to) {
+  CountRename(to);
+  return __real_renameat(fromDir, from, toDir, to);
 }
 
 namespace {
@@ -203,6 +212,7 @@ void BM_SaveChanged(benchmark::State &state, long lines) {
     configRenames += gConfigRenames - c0;
     aeRenames += gAERenames - a0;
   }
+  if (configRenames == 0 || aeRenames == 0) state.SkipWithError("a changed Save replaced no file: nothing counted");
   state.counters["rewrites_config"] =
       benchmark::Counter(static_cast<double>(configRenames), benchmark::Counter::kAvgIterations);
   state.counters["rewrites_autoexec"] =

@@ -26,7 +26,7 @@ if(QARN_BUILD_GUI)
   if(benchmark_FOUND)
     add_executable(app_bench ${PROJECT_SOURCE_DIR}/bench/app_bench.cpp)
     target_link_libraries(app_bench PRIVATE qarn_core benchmark::benchmark)
-    target_link_options(app_bench PRIVATE -Wl,--wrap=rename)  # counts the replaces of the files
+    target_link_options(app_bench PRIVATE -Wl,--wrap=rename -Wl,--wrap=renameat)  # counts the replaces of the files
     add_custom_command(TARGET app_bench POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E copy_if_different
               ${PROJECT_SOURCE_DIR}/res/QARN.HLP $<TARGET_FILE_DIR:app_bench>/QARN.HLP)
