@@ -411,7 +411,8 @@ int main(int argc, char **argv) {
   try {
     return run(argc, argv);
   } catch (const std::exception &e) {
-    Complain(e.what());
-    return kFailed;
+    Context c;
+    for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i) c.s.json = c.s.json || std::string_view(argv[i]) == "--json";
+    return Refuse(c, kFailed, e.what());
   }
 }
