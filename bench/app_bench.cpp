@@ -46,9 +46,6 @@ bool EndsWith(const char *s, const char *end) {
   std::size_t n = std::strlen(s), m = std::strlen(end);
   return n >= m && std::strcmp(s + n - m, end) == 0;
 }
-}  // namespace
-
-namespace {
 void CountRename(const char *to) {
   if (std::strcmp(to, "CONFIG.SYS") == 0 || EndsWith(to, "/CONFIG.SYS")) ++gConfigRenames;
   if (std::strcmp(to, "AUTOEXEC.BAT") == 0 || EndsWith(to, "/AUTOEXEC.BAT")) ++gAERenames;
@@ -218,6 +215,7 @@ void BM_SaveChanged(benchmark::State &state, long lines) {
     aeRenames += gAERenames - a0;
     flushes += gFlushes - f0;
   }
+  if (configRenames == 0 || aeRenames == 0) state.SkipWithError("a changed Save replaced no file: nothing counted");
   state.counters["rewrites_config"] =
       benchmark::Counter(static_cast<double>(configRenames), benchmark::Counter::kAvgIterations);
   state.counters["rewrites_autoexec"] =

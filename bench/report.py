@@ -220,6 +220,24 @@ if ctl:
     w("The target (no slower than `sed -i`) is %s." % ("met" if worst_ctl <= 1 else "missed"))
     w("")
 
+apply = [f for f in sorted(os.listdir(raw)) if f.startswith("apply-")]
+if apply:
+    w("## Ten changes at once: `qarnctl apply` and `sed -i`")
+    w("")
+    w("One `qarnctl apply` of a script of ten `set` lines, beside ten `sed -i` runs (one a change) and one "
+      "`sed -i` with the ten expressions; hyperfine, through the shell, whose start it subtracts; the file "
+      "restored before each run; all three leave the same bytes.")
+    w("")
+    w("| lines | `qarnctl apply` | 10 × `sed -i` | `sed -i`, 10 expressions | apply ÷ 10 × `sed -i` "
+      "| apply ÷ one `sed -i` |")
+    w("|---:|---:|---:|---:|---:|---:|")
+    for f in sorted(apply, key=lambda f: int(f[6:-5])):
+        res = {r["command"]: r for r in load(f)["results"]}
+        a, t, o = (res[k]["median"] * 1000 for k in ("qarnctl-apply", "sed-ten-runs", "sed-ten-expressions"))
+        w("| %s | %s | %s | %s | %s | %s |" % ("{:,}".format(int(f[6:-5])), ms(a), ms(t), ms(o), ratio(a / t),
+                                                ratio(a / o)))
+    w("")
+
 with open(results_md, "w") as f:
     f.write("\n".join(lines))
 

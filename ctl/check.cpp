@@ -14,19 +14,11 @@
 
 namespace {
 
-constexpr int kClean = 0;
-constexpr int kFound = 1;
-constexpr int kUnreadable = 2;
-
-void say(const std::string &text) { std::fprintf(stderr, "qarnctl: %s\n", text.c_str()); }
-
-void print(const std::string &text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
 // The file's bytes, or the store's words for why it cannot be read.
-std::optional<std::string> readFile(const std::string &file) {
+std::optional<std::string> readFile(const Context &c, const std::string &file, int &status) {
   if (std::optional<std::string> bytes = ReadFileBytes(file)) return bytes;
   std::string problem = ReadProblem(file);
-  say(file + ": " + (problem.empty() ? "Error opening file for reading." : problem));
+  status = Refuse(c, kError, problem.empty() ? "Error opening file for reading." : problem, "", file + ": ");
   return std::nullopt;
 }
 
@@ -37,13 +29,38 @@ std::string jsonFinding(const Finding &f) {
          ", \"advice\": " + JsonString(f.advice) + "}";
 }
 
+int runCheck(Context &c, const Request &r) {
+  int status = kOk;
+  std::optional<std::string> configText = readFile(c, c.s.config, status);
+  if (!configText) return status;
+  std::optional<std::string> aeText = readFile(c, c.s.autoexec, status);
+  if (!aeText) return status;
+
+  BootCheck check = CheckStartupFiles(*configText, *aeText, c.cp, BootDriveOf(c.s.config));
+  if (r.errorsOnly) std::erase_if(check.findings, [](const Finding &f) { return f.severity != Severity::Error; });
+  CheckDisplay shown = DisplayCheck(check);
+
+  if (c.s.json) {
+    std::string out = "[";
+    for (const Finding &f : shown.findings) out += (out.size() > 1 ? ",\n " : "") + jsonFinding(f);
+    Print(out + "]\n");
+  } else {
+    for (const Finding &f : shown.findings) Print(FindingLine(f) + "\n    " + f.advice + "\n");
+  }
+  for (char letter : check.uncheckedDrives)
+    Complain(std::string("not checked: the names on drive ") + letter + ":, which has no folder (--drive " + letter +
+             ":=FOLDER)");
+  return shown.findings.empty() ? kOk : kAbsent;
+}
+
 }  // namespace
 
-CLI::App *AddCheckCommand(CLI::App &app, CheckOptions &options) {
-  CLI::App *cmd = app.add_subcommand("check", "Look up what the start-up files name: will the system boot?");
-  cmd->add_flag("--errors-only", options.errorsOnly, "Show errors alone, and end with 1 only for them");
-  cmd->group("Commands");
-  cmd->footer(
+CommandDef CheckCommand() {
+  return {"check", "Look up what the start-up files name: will the system boot?",
+          [](CLI::App &cmd, Request &r) {
+            cmd.add_flag("--errors-only", r.errorsOnly, "Show errors alone, and end with 1 only for them");
+          },
+          runCheck, false,
       "Prints each finding as FILE:LINE: error|warning: STATEMENT: WHAT IS WRONG, with what to\n"
       "do on the next line; errors first. Errors: a driver or program of DEVICE=, BASEDEV=, IFS=,\n"
       "PROTSHELL=, RUN=, CALL=, SHELL=, SET RUNWORKPLACE= or SET COMSPEC= that is not there, a\n"
@@ -55,30 +72,5 @@ CLI::App *AddCheckCommand(CLI::App &app, CheckOptions &options) {
       "Names on a drive without a folder in the drive map are not looked up (said on standard\n"
       "error). --json prints an array of {file, line, severity, statement, problem, advice}.\n"
       "Exit status: 0 nothing found, 1 errors or warnings (with --errors-only: errors), 2 a file\n"
-      "cannot be read or a refused command line.\n");
-  return cmd;
-}
-
-int RunCheck(const CheckOptions &options, const std::string &config, const std::string &autoexec,
-             const CodePageTable &cp, bool json) {
-  std::optional<std::string> configText = readFile(config);
-  std::optional<std::string> aeText = readFile(autoexec);
-  if (!configText || !aeText) return kUnreadable;
-
-  BootCheck check = CheckStartupFiles(*configText, *aeText, cp, BootDriveOf(config));
-  if (options.errorsOnly)
-    std::erase_if(check.findings, [](const Finding &f) { return f.severity != Severity::Error; });
-  CheckDisplay shown = DisplayCheck(check);
-
-  if (json) {
-    std::string out = "[";
-    for (const Finding &f : shown.findings) out += (out.size() > 1 ? ",\n " : "") + jsonFinding(f);
-    print(out + "]\n");
-  } else {
-    for (const Finding &f : shown.findings) print(FindingLine(f) + "\n    " + f.advice + "\n");
-  }
-  for (char letter : check.uncheckedDrives)
-    say(std::string("not checked: the names on drive ") + letter + ":, which has no folder (--drive " + letter +
-        ":=FOLDER)");
-  return shown.findings.empty() ? kClean : kFound;
+      "cannot be read or a refused command line.\n"};
 }

@@ -22,8 +22,11 @@
 #include <vector>
 
 #include "app/filechoice.h"
+#include "ctl/apply.h"
+#include "ctl/change.h"
 #include "ctl/check.h"
-#include "store/diff.h"
+#include "ctl/command.h"
+#include "ctl/read.h"
 #include "ctl/json.h"
 #include "host/hostpath.h"
 #include "store/codepage.h"
@@ -33,28 +36,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The window's names: its profile and the temporary copies of a rewrite,
-// in the current folder.
-constexpr const char *kProfile = ".\\QARN.INI";
-constexpr const char *kConfigTmp = ".\\~CONFIG.TMP";
-constexpr const char *kAETmp = ".\\~AUTOEXE.TMP";
-constexpr std::size_t kKeywordMax = 31;  // what the store compares of a keyword
-
-// Exit statuses.
-constexpr int kOk = 0;
-constexpr int kAbsent = 1;  // get: no such statement
-constexpr int kFailed = 1;  // set, delete, insert: the store could not do it
-constexpr int kError = 2;   // a refused command line; get: a file that cannot be read
-
-struct Settings {
-  std::string config, autoexec;
-  bool configGiven = false, aeGiven = false;
-  std::vector<std::string> driveArgs;  // as given, for qarnctl-show
-  std::vector<std::pair<char, std::string>> drives;
-  unsigned codePage = 0;
-  bool ae = false, dryRun = false, json = false;
-  std::string keyword, value;
-};
+constexpr const char *kProfile = ".\\QARN.INI";  // the window's profile, in the current folder
 
 // The open profile, read as the window reads it: a profile that is not
 // there, not a file, or cannot be read holds nothing.
@@ -80,10 +62,6 @@ class Profile {
   bool loaded_ = false;
 };
 
-void complain(const std::string &text) { std::fprintf(stderr, "qarnctl: %s\n", text.c_str()); }
-
-void print(const std::string &text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
 std::string describe(char32_t c) {
   if (c == 0xFFFD) return "text that is not UTF-8";
   char buf[16];
@@ -91,196 +69,47 @@ std::string describe(char32_t c) {
   return buf;
 }
 
-// A keyword carries its separator, as the pages pass it: "=" in CONFIG.SYS,
-// a blank with --ae, unless the keyword already ends in one of them.
-struct Keyword {
-  std::string token;  // with the separator: what the rewrites take
-  std::string bare;   // without it: what the reads take
-  char separator;
-};
-
-Keyword keywordOf(const std::string &keyword, bool ae) {
-  Keyword k;
-  if (!keyword.empty() && (keyword.back() == '=' || keyword.back() == ' ')) {
-    k.separator = keyword.back();
-    k.token = keyword;
-    k.bare = keyword.substr(0, keyword.size() - 1);
-  } else {
-    k.separator = ae ? ' ' : '=';
-    k.token = keyword + k.separator;
-    k.bare = keyword;
-  }
-  return k;
-}
-
-struct Context {
-  Settings s;
-  CodePageTable cp;
-  std::string file, tmp;
-  Keyword kw;
-};
-
-// The store's rewrite of `file` through `tmp`.
-using Rewrite = std::function<std::string(const std::string &file, const std::string &tmp)>;
-
-// A temporary folder of our own, gone when we are.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::error_code ec;
-    fs::path base = fs::temp_directory_path(ec);  // a TMPDIR that is gone: /tmp
-    std::string tmpl = ((ec ? fs::path("/tmp") : base) / "qarnctl-XXXXXX").string();
-    if (mkdtemp(tmpl.data())) path_ = tmpl;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  const fs::path &path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-void report(const Context &c, bool changed, const std::string &diff) {
-  if (c.s.json) {
-    std::string out = std::string("{\"changed\": ") + (changed ? "true" : "false");
-    if (c.s.dryRun) out += ", \"dry_run\": true, \"diff\": " + JsonString(diff);
-    print(out + "}\n");
-  } else {
-    print(diff);
-    std::fputs(changed ? "changed\n" : "unchanged\n", stderr);
-  }
-}
-
-int fail(const Context &c, const std::string &message) {
-  complain(c.file + ": " + message);
-  if (c.s.json) print("{\"changed\": false, \"error\": " + JsonString(message) + "}\n");
-  return kFailed;
-}
-
-// What a rewrite makes of these bytes, tried on a copy in a scratch folder;
-// no value when it cannot be tried or fails.
-std::optional<std::string> tryOnCopy(const std::string &bytes, const Rewrite &rewrite) {
-  ScratchDir scratch;
-  if (scratch.path().empty()) return std::nullopt;
-  std::string copy = (scratch.path() / "file").string();
-  {
-    std::ofstream out(copy, std::ios::binary);
-    out << bytes;
-    if (!out.flush()) return std::nullopt;
-  }
-  if (!rewrite(copy, (scratch.path() / "tmp").string()).empty()) return std::nullopt;
-  return ReadFileBytes(copy);
-}
-
-// A rewrite that would change nothing leaves the file untouched (the store
-// sees to that); what changed is told by the bytes before and after. Only
-// --dry-run runs the rewrite on a copy, to show the change without making it.
-// A file that cannot be read is not copied, so the store says so itself.
-// A file that cannot be written (read-only) still says "unchanged" when
-// the change is already there, so that a second run of a script passes.
-int change(const Context &c, const Rewrite &rewrite) {
-  std::optional<std::string> before = ReadFileBytes(c.file);
-  if (!c.s.dryRun) {
-    std::string message = rewrite(c.file, c.tmp);
-    if (message.empty()) {
-      report(c, ReadFileBytes(c.file) != before, "");
-      return kOk;
-    }
-    std::optional<std::string> tried = before ? tryOnCopy(*before, rewrite) : std::nullopt;
-    if (!tried || *tried != *before) return fail(c, message);
-    report(c, false, "");
-    return kOk;
-  }
-  if (!before) return fail(c, "Error opening file for reading.");  // the store's words for it
-  std::optional<std::string> after = tryOnCopy(*before, rewrite);
-  if (!after) return fail(c, "the change could not be tried");
-  // What the real run would do: a change that cannot be written fails.
-  if (*after != *before)
-    if (std::string problem = WriteProblem(c.file); !problem.empty()) return fail(c, problem);
-  auto show = [&c](std::string_view line) { return DecodeToUtf8(c.cp, line); };
-  report(c, *after != *before, UnifiedDiff(*before, *after, c.file, c.file, show));
-  return kOk;
-}
-
-int get(const Context &c) {
-  const char sep = c.kw.separator;
-  std::optional<std::string> line =
-      FindLine(c.file, c.kw.bare, [sep](std::string_view l) { return l.find(sep) != std::string_view::npos; });
-  std::optional<std::string> value = sep == '=' ? ReadEntry(c.file, c.kw.bare) : ReadAEEntry(c.file, c.kw.bare);
-  if (!line || !value) {
-    // The store's own words for a file it cannot open.
-    const std::string message = "Error opening file for reading.";
-    complain(c.file + ": " + message);
-    if (c.s.json) print("{\"found\": false, \"error\": " + JsonString(message) + "}\n");
-    return kError;
-  }
-  bool found = !line->empty();
-  std::string shown = DecodeToUtf8(c.cp, *value);
-  if (c.s.json) {
-    std::string out = std::string("{\"found\": ") + (found ? "true" : "false");
-    if (found) out += ", \"value\": " + JsonString(shown);
-    print(out + "}\n");
-  } else if (found) {
-    print(shown + "\n");
-  }
-  return found ? kOk : kAbsent;
-}
-
-// The helper that runs the pages, beside this program.
-int show(const Context &c) {
-  std::error_code ec;
-  fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  fs::path helper = self.parent_path() / "qarnctl-show";
-  if (ec || !fs::exists(helper, ec)) {
-    complain("show needs qarnctl-show beside qarnctl (" + helper.string() + "), which is built with the window");
-    return kError;
-  }
-  std::vector<std::string> args = {helper.string()};
-  if (c.s.json) args.push_back("--json");
-  for (const std::string &d : c.s.driveArgs) args.push_back("--drive=" + d);
-  if (c.s.codePage) args.push_back("--codepage=" + std::to_string(c.s.codePage));
-  // The names as chosen here, so the pages read the files the commands do.
-  args.insert(args.end(), {"--", c.s.config, c.s.autoexec});
-  std::vector<char *> argv;
-  for (std::string &a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::fflush(nullptr);
-  execv(argv[0], argv.data());
-  complain("cannot run " + helper.string() + ": " + std::strerror(errno));
-  return kError;
-}
-
 const char *kKeywordNote =
-    "A keyword gets the separator the pages give it: KEYWORD= in CONFIG.SYS, 'KEYWORD ' in\n"
-    "AUTOEXEC.BAT with --ae. A keyword that ends in = or a blank keeps its own, so\n"
-    "qarnctl --ae get 'SET DELDIR=' reads SET DELDIR=... of AUTOEXEC.BAT.\n";
+    "A keyword is matched whole, with the separator the pages give it: KEYWORD= in\n"
+    "CONFIG.SYS, 'KEYWORD ' in AUTOEXEC.BAT with --ae (PRIORITY is not PRIORITY_DISK_IO).\n"
+    "A keyword that ends in = or a blank keeps its own, so qarnctl --ae get 'SET DELDIR='\n"
+    "reads SET DELDIR=... of AUTOEXEC.BAT. An empty keyword, or SET with no name, is refused.\n";
+
+const char *kChoiceNote =
+    "\n"
+    "Where several statements match, the command refuses (exit 2) unless told which:\n"
+    "--nth N the Nth of them (1 is the first), --match TEXT those whose value holds TEXT\n"
+    "(case ignored; exactly one, or with --nth or --all), --all every one.\n";
 
 const char *kChangeNote =
     "\n"
     "Says 'changed' or 'unchanged' on standard error ({\"changed\": ...} with --json); a\n"
     "change that would change nothing leaves the file untouched. --dry-run prints the\n"
-    "change as a unified diff and writes nothing. A VALUE that begins with - follows --:\n"
+    "change as a unified diff and writes nothing; --backup[=SUFFIX] keeps the old file as\n"
+    "FILE.bak (or FILE+SUFFIX) when it is written. A VALUE that begins with - follows --:\n"
     "qarnctl set BUFFERS -- -1\n"
-    "Exit status: 0 done, 1 the store could not do it (its message on standard error),\n"
-    "2 a refused command line.\n";
+    "Exit status: 0 done, 1 the store could not do it (its message on standard error) or\n"
+    "the chosen statement is not there, 2 a refused command line or several statements\n"
+    "where one was meant.\n";
 
 const char *kFooter =
     "\n"
     "Files: --config and --autoexec, else CONFIG.SYS and AUTOEXEC.BAT in .\\QARN.INI, else\n"
     "C:\\CONFIG.SYS and C:\\AUTOEXEC.BAT; drives from --drive and [DRIVES] in .\\QARN.INI.\n"
-    "Options come before the command. 'qarnctl COMMAND --help' tells more.\n"
+    "Options come before or after the command. 'qarnctl COMMAND --help' tells more.\n"
     "\n"
-    "Exit status: 0 done (get: found); 1 get: no such statement, set/delete/insert: the\n"
-    "store could not do it (its message on standard error); 2 a refused command line,\n"
-    "get: a file that cannot be read.\n"
+    "Exit status: 0 done (get, list: found); 1 get, list: no such statement; a change the\n"
+    "store could not make (its message on standard error) or a chosen statement that is\n"
+    "not there; 2 a refused command line, several statements where one was meant, a file\n"
+    "get, list or show cannot read. With --json every refusal is a JSON object with\n"
+    "\"error\".\n"
     "\n"
     "Examples:\n"
-    "  qarnctl --drive C:=/mnt/os2 get LIBPATH\n"
-    "  qarnctl --config /mnt/os2/CONFIG.SYS set 'SET PATH' 'C:\\OS2;C:\\OS2\\SYSTEM'\n"
-    "  qarnctl --ae --dry-run set PROMPT '$p$g'\n"
-    "  qarnctl --json show\n";
+    "  qarnctl --drive C:=/mnt/os2 list DEVICE\n"
+    "  qarnctl add DEVICE 'C:\\OS2\\BOOT\\NEW.SYS' --after --match POINTDD\n"
+    "  qarnctl list-add LIBPATH 'C:\\TOOLS\\DLL'\n"
+    "  qarnctl --dry-run apply changes.txt\n"
+    "  qarnctl --json show --page Paths\n";
 
 // "Usage: qarnctl [OPTIONS] COMMAND [ARGS]", and for a command its own
 // arguments behind the program's options.
@@ -290,110 +119,275 @@ class Formatter : public CLI::Formatter {
     if (!app->get_parent()) return "Usage: qarnctl [OPTIONS] COMMAND [ARGS]\n";
     std::string usage = "Usage: qarnctl [OPTIONS] " + app->get_name();
     for (const CLI::Option *o : app->get_options([](const CLI::Option *o) { return o->get_positional(); }))
-      usage += " " + o->get_name();
+      usage += o->get_required() ? " " + o->get_name() : " [" + o->get_name() + "]";
     return usage + "\n";
   }
 };
 
 }  // namespace
 
+
+void Complain(const std::string &text) { std::fprintf(stderr, "qarnctl: %s\n", text.c_str()); }
+
+void Print(const std::string &text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+int Refuse(const Context &c, int status, const std::string &message, const std::string &json, const std::string &where) {
+  Complain(where + message);
+  if (c.s.json) Print("{" + json + "\"error\": " + JsonString(message) + "}\n");
+  return status;
+}
+
+std::optional<std::string> Encode(const Context &c, const std::string &utf8, std::string &problem) {
+  char32_t refused = 0;
+  std::optional<std::string> bytes = EncodeFromUtf8(c.cp, utf8, &refused);
+  if (!bytes)
+    problem = "code page " + std::to_string(c.cp.number) + " has no byte for " + describe(refused) +
+              "; give --codepage for the file's code page";
+  return bytes;
+}
+
+namespace {
+
+// --nth, --match and --all: which of several statements.
+void choiceOptions(CLI::App &cmd, Request &r, bool all = true) {
+  cmd.add_option("--nth", r.nth, "The Nth of the matching statements (1 is the first)")
+      ->type_name("N")
+      ->check(CLI::Range(1u, 1000000u).description(""));
+  cmd.add_option_function<std::string>(
+         "--match", [&r](const std::string &m) { r.match = m; }, "Those whose value holds TEXT (case ignored)")
+      ->type_name("TEXT");
+  if (all) cmd.add_flag("--all", r.all, "Every matching statement");
+}
+
+void keywordArg(CLI::App &cmd, Request &r, bool required = true) {
+  cmd.add_option("KEYWORD", r.keyword, "The statement's keyword (LIBPATH, 'SET PATH', DEVICE)")->required(required);
+}
+
+void listOptions(CLI::App &cmd, Request &r) {
+  keywordArg(cmd, r);
+  cmd.add_option("ITEM", r.item, "One item of the list (C:\\TOOLS\\DLL)")->required();
+  cmd.add_option("--sep", r.sep, "The character between items (default ;)")->type_name("C");
+  choiceOptions(cmd, r);
+}
+
+const std::string kListNote = std::string(kKeywordNote) +
+                              "\nItems are compared as OS/2 compares names: case ignored, a trailing \\ ignored.\n"
+                              "An item already there (list-add) or not there (list-remove) is 'unchanged'.\n"
+                              "No empty item is made, and every other item (. too) stays as it is.\n" +
+                              kChoiceNote + kChangeNote;
+const std::string kSetNote = std::string(kKeywordNote) + kChoiceNote + kChangeNote;
+const std::string kAddNote = std::string(kKeywordNote) +
+                             "\nWithout --before or --after the statement goes last, even where some stand\n"
+                             "already; with them it goes beside the one statement --nth or --match chose.\n"
+                             "A statement that stands already (case ignored) is not added again: 'unchanged'.\n" +
+                             kChangeNote;
+const std::string kInsertNote = std::string(kKeywordNote) + kChangeNote;
+const std::string kApplyNote =
+    "One command a line, written as on the command line after 'qarnctl' (quotes as the\n"
+    "shell takes them, nothing expanded; # begins a comment): set, delete, insert, add,\n"
+    "list-add, list-remove, each with its own options and --ae. All run in order on the\n"
+    "files in memory; each file is written once at the end, or, when a line fails,\n"
+    "nothing is: the message names its line. --dry-run prints the one diff.\n"
+    "\n"
+    "Example script:\n"
+    "  # every machine\n"
+    "  set BUFFERS 90\n"
+    "  list-add LIBPATH 'C:\\TOOLS\\DLL'\n"
+    "  delete DEVICE --match VCDROM\n"
+    "  --ae set PROMPT '$p$g'\n" +
+    std::string(kChangeNote);
+
+}  // namespace
+
+const std::vector<CommandDef> &Commands() {
+  static const std::vector<CommandDef> commands = {
+      {"get", "Print the value of the first statement KEYWORD",
+       [](CLI::App &cmd, Request &r) { keywordArg(cmd, r); }, Get, false,
+       std::string(kKeywordNote) +
+           "\nPrints the value as the pages read it ({\"found\": ..., \"value\": ...} with --json).\n"
+           "Exit status: 0 found, 1 no such statement, 2 the file cannot be read or a refused\n"
+           "command line.\n"},
+      {"list", "List the statements KEYWORD (every statement without one), with line numbers",
+       [](CLI::App &cmd, Request &r) {
+         keywordArg(cmd, r, false);
+         cmd.add_option_function<std::string>(
+                "--match", [&r](const std::string &m) { r.match = m; }, "Only those whose value holds TEXT (case ignored)")
+             ->type_name("TEXT");
+         cmd.add_flag("--keywords", r.keywords, "Print each keyword in the file once");
+       },
+       List, false,
+       std::string(kKeywordNote) +
+           "\nOne 'LINE:TEXT' line a statement, LINE counted from 1 as in the file; with --json an\n"
+           "array of {\"line\", \"text\", \"keyword\", \"value\"}. Without KEYWORD every line that\n"
+           "is not blank or a REM comment. Exit status: 0, 1 no statement KEYWORD, 2 the file\n"
+           "cannot be read or a refused command line.\n"},
+      {"set", "Replace the statement KEYWORD by KEYWORD VALUE, or append it when there is none",
+       [](CLI::App &cmd, Request &r) {
+         keywordArg(cmd, r);
+         cmd.add_option("VALUE", r.value, "The new value (may be empty)")->required();
+         choiceOptions(cmd, r);
+         cmd.add_flag("--existing", r.existing, "Fail (exit 1) rather than append when there is none");
+       },
+       RunChangeCommand, true, kSetNote},
+      {"delete", "Remove the statement KEYWORD",
+       [](CLI::App &cmd, Request &r) {
+         keywordArg(cmd, r);
+         choiceOptions(cmd, r);
+       },
+       RunChangeCommand, true, kSetNote},
+      {"add", "Add one more statement KEYWORD VALUE, last or beside a chosen one",
+       [](CLI::App &cmd, Request &r) {
+         keywordArg(cmd, r);
+         cmd.add_option("VALUE", r.value, "The value (may be empty)")->required();
+         cmd.add_flag("--before", r.before, "In front of the chosen statement");
+         cmd.add_flag("--after", r.after, "Behind the chosen statement");
+         choiceOptions(cmd, r, false);
+       },
+       RunChangeCommand, true, kAddNote},
+      {"insert", "Put the statement KEYWORD VALUE in front of the first line",
+       [](CLI::App &cmd, Request &r) {
+         keywordArg(cmd, r);
+         cmd.add_option("VALUE", r.value, "The value (may be empty)")->required();
+       },
+       RunChangeCommand, true, kInsertNote},
+      {"list-add", "Add ITEM to the list value of KEYWORD (LIBPATH, SET PATH, ...)",
+       [](CLI::App &cmd, Request &r) {
+         listOptions(cmd, r);
+         cmd.add_flag("--first", r.first, "Put it first (else last)");
+         cmd.add_option_function<std::string>(
+                "--before", [&r](const std::string &i) { r.beforeItem = i; }, "Put it in front of this item")
+             ->type_name("ITEM");
+         cmd.add_option_function<std::string>(
+                "--after", [&r](const std::string &i) { r.afterItem = i; }, "Put it behind this item")
+             ->type_name("ITEM");
+         cmd.add_flag("--existing", r.existing, "Fail (exit 1) rather than append a statement when there is none");
+       },
+       RunChangeCommand, true, kListNote},
+      {"list-remove", "Remove ITEM from the list value of KEYWORD",
+       [](CLI::App &cmd, Request &r) { listOptions(cmd, r); }, RunChangeCommand, true, kListNote},
+      {"apply", "Run the changes of a script (FILE, or - for standard input) in one go",
+       [](CLI::App &cmd, Request &r) {
+         cmd.add_option("FILE", r.script, "The script; - reads standard input")->required();
+       },
+       Apply, false, kApplyNote},
+      CheckCommand(),
+      {"show", "Print every page's settings as the window shows them",
+       [](CLI::App &cmd, Request &r) {
+         cmd.add_option("--page", r.page, "Only this page (its tab's name: Paths, 'FAT Cache')")->type_name("NAME");
+       },
+       Show, false,
+       "The pages in the window's order, each under its tab's name in [ ], one 'label: value'\n"
+       "line a control; check boxes and radio buttons are on or off. --json for the same as\n"
+       "JSON; --page NAME for one page. Exit status: 0, or 2 when a file cannot be read (the\n"
+       "pages then show what the window shows without it) or there is no page NAME.\n"},
+  };
+  return commands;
+}
+
+std::unique_ptr<CLI::App> MakeParser(Settings *s, Request &r) {
+  auto app = std::make_unique<CLI::App>(
+      "Reads and changes the statements of an OS/2 CONFIG.SYS and a DOS AUTOEXEC.BAT, "
+      "as Qarnwell's window does, without a display.",
+      "qarnctl");
+  auto formatter = std::make_shared<Formatter>();
+  formatter->label("Positionals", "Arguments");
+  app->formatter(formatter);
+  app->footer(std::string(kKeywordNote) + kFooter);
+  app->require_subcommand(0, 1);
+  app->fallthrough();  // the program's options after the command too
+  if (s) {
+    app->add_flag("--version", s->version, "Show the version and leave");
+    // The last of a repeated option holds, so a script can add to a command line.
+    app->add_option("--config", s->config, "The CONFIG.SYS to work on (an OS/2 name or a host path)")
+        ->type_name("FILE")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app->add_option("--autoexec", s->autoexec, "The AUTOEXEC.BAT to work on")
+        ->type_name("FILE")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    // One value each time it is given, never the command after it.
+    app->add_option_function<std::string>(
+           "--drive", [s](const std::string &d) { s->driveArgs.push_back(d); },
+           "OS/2 drive X: is this host folder (repeatable)")
+        ->type_name("X:=FOLDER")
+        ->trigger_on_parse();
+    app->add_option("--codepage", s->codePage, "The files' code page (default 850, or CODEPAGE in .\\QARN.INI)")
+        ->type_name("N")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+        ->check(CLI::Range(1u, 65535u).description(""));
+  }
+  app->add_flag("--ae", r.ae, "Work on AUTOEXEC.BAT, with blank-separated statements");
+  if (s) {
+    app->add_flag("--dry-run", s->dryRun, "Changes: print them as a unified diff, write nothing");
+    app->add_flag("--json", s->json, "Print the result as JSON");
+    app->add_option_function<std::string>(
+           "--backup", [s](const std::string &suffix) { s->backup = suffix; },
+           "Changes: keep the old file as FILE.bak (or FILE+SUFFIX) before writing it")
+        ->type_name("[=SUFFIX]");
+  }
+  for (const CommandDef &d : Commands()) {
+    CLI::App *cmd = app->add_subcommand(d.name, d.summary);
+    cmd->group("Commands");
+    d.arguments(*cmd, r);
+    cmd->footer(d.footer);
+    cmd->parse_complete_callback([&r, name = std::string(d.name)] { r.command = name; });
+  }
+  return app;
+}
+
 namespace {
 
 int run(int argc, char **argv) {
   Context c;
   Settings &s = c.s;
-  bool version = false;
-
-  CLI::App app{"Reads and changes the statements of an OS/2 CONFIG.SYS and a DOS AUTOEXEC.BAT, "
-               "as Qarnwell's window does, without a display.",
-               "qarnctl"};
-  auto formatter = std::make_shared<Formatter>();
-  formatter->label("Positionals", "Arguments");
-  app.formatter(formatter);
-  app.footer(std::string(kKeywordNote) + kFooter);
-  app.require_subcommand(0, 1);
-  app.add_flag("--version", version, "Show the version and leave");
-  // The last of a repeated option holds, so a script can add to a command line.
-  app.add_option("--config", s.config, "The CONFIG.SYS to work on (an OS/2 name or a host path)")
-      ->type_name("FILE")
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  app.add_option("--autoexec", s.autoexec, "The AUTOEXEC.BAT to work on")
-      ->type_name("FILE")
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  // One value each time it is given, never the command after it.
-  app.add_option_function<std::string>(
-         "--drive", [&s](const std::string &d) { s.driveArgs.push_back(d); },
-         "OS/2 drive X: is this host folder (repeatable)")
-      ->type_name("X:=FOLDER")
-      ->trigger_on_parse();
-  app.add_option("--codepage", s.codePage, "The files' code page (default 850, or CODEPAGE in .\\QARN.INI)")
-      ->type_name("N")
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
-      ->check(CLI::Range(1u, 65535u).description(""));
-  app.add_flag("--ae", s.ae, "Work on AUTOEXEC.BAT, with blank-separated statements");
-  app.add_flag("--dry-run", s.dryRun, "set, delete, insert: print the change as a unified diff, write nothing");
-  app.add_flag("--json", s.json, "Print the result as JSON");
-
-  CLI::App *cmdGet = app.add_subcommand("get", "Print the value of the first statement KEYWORD");
-  cmdGet->add_option("KEYWORD", s.keyword, "The statement's keyword (LIBPATH, 'SET PATH')")->required();
-  CLI::App *cmdSet =
-      app.add_subcommand("set", "Replace every statement KEYWORD by KEYWORD VALUE, or append it when there is none");
-  cmdSet->add_option("KEYWORD", s.keyword, "The statement's keyword")->required();
-  cmdSet->add_option("VALUE", s.value, "The new value (may be empty)")->required();
-  CLI::App *cmdDelete = app.add_subcommand("delete", "Remove every statement KEYWORD");
-  cmdDelete->add_option("KEYWORD", s.keyword, "The statement's keyword")->required();
-  CLI::App *cmdInsert = app.add_subcommand("insert", "Put the statement KEYWORD VALUE in front of the first line");
-  cmdInsert->add_option("KEYWORD", s.keyword, "The statement's keyword")->required();
-  cmdInsert->add_option("VALUE", s.value, "The value (may be empty)")->required();
-  CLI::App *cmdShow = app.add_subcommand("show", "Print every page's settings as the window shows them");
-  for (CLI::App *cmd : {cmdGet, cmdSet, cmdDelete, cmdInsert, cmdShow}) cmd->group("Commands");
-  CheckOptions checkOptions;
-  CLI::App *cmdCheck = AddCheckCommand(app, checkOptions);
-  cmdGet->footer(std::string(kKeywordNote) +
-                 "\nPrints the value as the pages read it ({\"found\": ..., \"value\": ...} with --json).\n"
-                 "Exit status: 0 found, 1 no such statement, 2 the file cannot be read or a refused\n"
-                 "command line.\n");
-  for (CLI::App *cmd : {cmdSet, cmdDelete, cmdInsert}) cmd->footer(std::string(kKeywordNote) + kChangeNote);
-  cmdShow->footer(
-      "The pages in the window's order, each under its tab's name in [ ], one 'label: value'\n"
-      "line a control; check boxes and radio buttons are on or off. --json for the same as\n"
-      "JSON. Exit status: 0, or 2 when a file cannot be read (the pages then show what the\n"
-      "window shows without it).\n");
-
+  Request r;
+  // --backup alone is --backup=.bak: it never takes the next word.
+  std::vector<std::string> args(argv + 1, argv + argc);
+  bool json = false;
+  for (std::string &a : args) {
+    if (a == "--") break;
+    if (a == "--backup") a = "--backup=.bak";
+    json = json || a == "--json";
+  }
+  std::unique_ptr<CLI::App> app = MakeParser(&s, r);
   try {
-    app.parse(argc, argv);
+    app->parse(std::vector<std::string>(args.rbegin(), args.rend()));
   } catch (const CLI::CallForHelp &e) {
-    return app.exit(e);
+    return app->exit(e);
   } catch (const CLI::ParseError &e) {
-    complain(e.what());
+    s.json = json;
+    Refuse(c, kError, e.what());
     std::fputs("Run 'qarnctl --help' for how to use it.\n", stderr);
     return kError;
   }
-  if (version) {
+  if (s.version) {
     std::printf("qarnctl (Qarnwell) %s\n", QARN_VERSION);
     return kOk;
   }
-  if (app.get_subcommands().empty()) {
-    complain("give a command: get, set, delete, insert or show");
+  const CommandDef *def = nullptr;
+  std::string names;
+  for (const CommandDef &d : Commands()) {
+    if (d.name == r.command) def = &d;
+    names += std::string(names.empty() ? "" : ", ") + d.name;
+  }
+  if (!def) {
+    Refuse(c, kError, "give a command: " + names);
     std::fputs("Run 'qarnctl --help' for how to use it.\n", stderr);
     return kError;
   }
-  s.configGiven = app.get_option("--config")->count() > 0;
-  s.aeGiven = app.get_option("--autoexec")->count() > 0;
+  if (s.backup && s.backup->empty()) return Refuse(c, kError, "--backup= needs a suffix, such as --backup=.bak");
+  s.configGiven = app->get_option("--config")->count() > 0;
+  s.aeGiven = app->get_option("--autoexec")->count() > 0;
 
   for (const std::string &mapping : s.driveArgs) {
     if (mapping.size() < 4 || !std::isalpha(static_cast<unsigned char>(mapping[0])) || mapping[1] != ':' ||
-        mapping[2] != '=') {
-      complain("--drive takes X:=FOLDER, not \"" + mapping + "\"");
-      return kError;
-    }
+        mapping[2] != '=')
+      return Refuse(c, kError, "--drive takes X:=FOLDER, not \"" + mapping + "\"");
     s.drives.emplace_back(static_cast<char>(std::toupper(static_cast<unsigned char>(mapping[0]))), mapping.substr(3));
   }
-  if (s.codePage && !LoadCodePage(s.codePage)) {
-    complain("code page " + std::to_string(s.codePage) +
-             " cannot be used here: give a one-byte code page such as 850");
-    return kError;
-  }
+  if (s.codePage && !LoadCodePage(s.codePage))
+    return Refuse(c, kError,
+                  "code page " + std::to_string(s.codePage) +
+                      " cannot be used here: give a one-byte code page such as 850");
 
   Profile profile;
   FileChoice choice = ChooseFiles(s.configGiven ? std::optional(s.config) : std::nullopt,
@@ -401,53 +395,15 @@ int run(int argc, char **argv) {
                                   [&profile](std::string_view section, std::string_view key, std::string_view dflt) {
                                     return profile.query(section, key, dflt);
                                   });
-  if (!choice.problem.empty()) {
-    complain(choice.problem);
-    return kError;
-  }
+  if (!choice.problem.empty()) return Refuse(c, kError, choice.problem);
   s.config = choice.configFile;
   s.autoexec = choice.aeFile;
   // The code page asked for, else 850, as the window falls back.
   std::optional<CodePageTable> cp = choice.codePage ? LoadCodePage(choice.codePage) : std::nullopt;
   if (!cp) cp = LoadCodePage(850);
-  if (!cp) {
-    complain("this host cannot convert code page 850 (iconv)");
-    return kError;
-  }
+  if (!cp) return Refuse(c, kError, "this host cannot convert code page 850 (iconv)");
   c.cp = std::move(*cp);
-
-  if (cmdShow->parsed()) return show(c);
-  if (cmdCheck->parsed()) return RunCheck(checkOptions, s.config, s.autoexec, c.cp, s.json);
-
-  c.file = s.ae ? s.autoexec : s.config;
-  c.tmp = s.ae ? kAETmp : kConfigTmp;
-  char32_t refused = 0;
-  std::optional<std::string> keyword = EncodeFromUtf8(c.cp, s.keyword, &refused);
-  std::optional<std::string> value = EncodeFromUtf8(c.cp, s.value, &refused);
-  if (!keyword || !value) {
-    complain("code page " + std::to_string(c.cp.number) + " has no byte for " + describe(refused) +
-             "; give --codepage for the file's code page");
-    return kError;
-  }
-  if (keyword->empty() || *keyword == "=" || *keyword == " ") {
-    complain("the keyword is empty: it would stand for every line");
-    return kError;
-  }
-  c.kw = keywordOf(*keyword, s.ae);
-  if (c.kw.token.size() > kKeywordMax) {
-    complain("the keyword with its separator is longer than " + std::to_string(kKeywordMax) +
-             " characters: the store compares no more than that");
-    return kError;
-  }
-
-  if (cmdGet->parsed()) return get(c);
-  const std::string &token = c.kw.token;
-  const std::string &stg = *value;
-  if (cmdSet->parsed())
-    return change(c, [&](const std::string &f, const std::string &t) { return WriteEntry(f, t, token, stg); });
-  if (cmdDelete->parsed())
-    return change(c, [&](const std::string &f, const std::string &t) { return DeleteEntry(f, t, token); });
-  return change(c, [&](const std::string &f, const std::string &t) { return InsertEntry(f, t, token, stg); });
+  return def->run(c, r);
 }
 
 }  // namespace
@@ -457,7 +413,8 @@ int main(int argc, char **argv) {
   try {
     return run(argc, argv);
   } catch (const std::exception &e) {
-    complain(e.what());
-    return kFailed;
+    Context c;
+    for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i) c.s.json = c.s.json || std::string_view(argv[i]) == "--json";
+    return Refuse(c, kFailed, e.what());
   }
 }

@@ -1,9 +1,11 @@
 // qarnctl-show: what `qarnctl show` runs. Starts the window layer without a
 // display, loads the main window with its pages as the program does (so
 // each page's Init reads the files), and prints what every page shows.
-// Usage: qarnctl-show [--json] [the command line of qarn]
+// Usage: qarnctl-show [--json] [--page=NAME] [the command line of qarn]
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,11 +106,27 @@ std::string asJson(const std::vector<Page> &pages, const CodePageTable &cp) {
   std::_Exit(status);
 }
 
+bool sameTab(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
-  bool json = argc > 1 && std::string_view(argv[1]) == "--json";
-  if (json) {
+  bool json = false;
+  std::optional<std::string> page;
+  // Our own options first, then qarn's command line.
+  while (argc > 1) {
+    std::string_view a = argv[1];
+    if (a == "--json")
+      json = true;
+    else if (a.rfind("--page=", 0) == 0)
+      page = std::string(a.substr(7));
+    else
+      break;
     argv[1] = argv[0];
     ++argv;
     --argc;
@@ -147,6 +165,21 @@ int main(int argc, char **argv) {
   std::optional<CodePageTable> cp = LoadCodePage(PmQueryCodePage());
   if (!cp) leave(1);
   std::vector<Page> pages = readPages(*cp);
+  if (page) {
+    std::string names;
+    std::vector<Page> one;
+    for (Page &p : pages) {
+      names += (names.empty() ? "" : ", ") + p.tab;
+      if (sameTab(p.tab, *page)) one.push_back(std::move(p));
+    }
+    if (one.empty()) {
+      std::string message = "there is no page " + *page + "; the pages are: " + names;
+      std::fprintf(stderr, "qarnctl: %s\n", message.c_str());
+      if (json) std::printf("{\"error\": %s}\n", JsonString(message).c_str());
+      leave(2);
+    }
+    pages = std::move(one);
+  }
   std::string out = json ? asJson(pages, *cp) : asText(pages);
   std::fwrite(out.data(), 1, out.size(), stdout);
 

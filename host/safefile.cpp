@@ -292,6 +292,19 @@ Written Replace(File& f, std::string_view data) {
   return RewriteInPlace(f, data);
 }
 
+namespace {
+
+// Gives the side file the mode for `mode`'s group and others. Where the file
+// system keeps no modes (FAT) chmod fails; what counts is that the file is
+// open to no one the start-up file is not open to.
+bool SideMode(int fd, mode_t mode) {
+  if (::fchmod(fd, (mode & 0066) | 0600) == 0) return true;
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && (st.st_mode & 0077 & ~(mode & 0066)) == 0;
+}
+
+}  // namespace
+
 std::optional<Fd> OpenSide(const fs::path& path, mode_t mode) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0) {
@@ -299,7 +312,7 @@ std::optional<Fd> OpenSide(const fs::path& path, mode_t mode) {
       Fd fd(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
       struct stat now {};
       if (fd.get() >= 0 && ::fstat(fd.get(), &now) == 0 && SameFile(now, st)) {
-        if (::fchmod(fd.get(), (mode & 0066) | 0600) != 0) return std::nullopt;
+        if (!SideMode(fd.get(), mode)) return std::nullopt;
         return fd;
       }
     }
@@ -307,7 +320,7 @@ std::optional<Fd> OpenSide(const fs::path& path, mode_t mode) {
   }
   Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (fd.get() < 0) return std::nullopt;
-  if (::fchmod(fd.get(), (mode & 0066) | 0600) != 0) return std::nullopt;
+  if (!SideMode(fd.get(), mode)) return std::nullopt;
   return fd;
 }
 
@@ -317,9 +330,13 @@ bool WriteSide(const fs::path& path, std::string_view data, mode_t mode, bool fl
   // Overwritten, then cut to length rather than emptied first: ext4 flushes
   // a file emptied and written again when it is closed, and the next
   // rewrite would wait for that.
+  // Some file systems (fusefat) refuse to cut a file at all: a file that
+  // has its length already needs no cut.
   std::size_t done = 0;
   bool ok = WriteAll(fd->get(), data, done);
-  ok = ::ftruncate(fd->get(), static_cast<off_t>(done)) == 0 && ok;
+  struct stat st {};
+  ok = ok && (::ftruncate(fd->get(), static_cast<off_t>(done)) == 0 ||
+              (::fstat(fd->get(), &st) == 0 && static_cast<std::size_t>(st.st_size) == done));
   if (ok && flush) ok = Flush(fd->get());
   return fd->Close() && ok;
 }

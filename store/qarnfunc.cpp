@@ -393,6 +393,43 @@ std::string DeleteLine(std::string_view file, std::string_view tmp, std::string_
   return Rewrite(src, tmp, std::move(nt), kDeleteMessages);
 }
 
+std::string InsertLine(std::string_view file, std::string_view tmp, std::string_view token, const LineTest &pick,
+                       std::string_view line, bool after) {
+  if (!CleanText(token) || !CleanText(line)) return kBadText;
+  Loaded l(file, true);
+  if (!l.failed.empty()) return l.failed;
+  Source& src = l.src;
+  std::string keyword = Keyword(token);
+  bool found = false;
+  bool lastHasEnd = true;
+  NewText nt = NewTextFor(src, line.size() + 2);
+  ForEachLine(src.text, [&](std::string_view old, bool hasEnd) {
+    bool here = !found && Matches(old, keyword) && pick(old);
+    if (here && !after) {
+      nt.Put(line);
+      nt.Put("\r\n");
+    }
+    nt.Keep(old, hasEnd);
+    if (here && after) {
+      // The picked line may have been the last, without a line end.
+      if (!hasEnd) nt.Put("\r\n");
+      nt.Put(line);
+      nt.Put("\r\n");
+    }
+    found = found || here;
+    lastHasEnd = hasEnd || (here && after);
+    return true;
+  });
+  if (!found) {
+    nt.Flush();
+    nt.entryAt = nt.text.size();
+    if (!lastHasEnd) nt.Put("\r\n");
+    nt.Put(line);
+    nt.Put("\r\n");
+  }
+  return Rewrite(src, tmp, std::move(nt), kWriteMessages);
+}
+
 std::optional<std::string> ReadFileBytes(std::string_view file) {
   Loaded l(file, false);
   if (!l.failed.empty()) return std::nullopt;

@@ -58,6 +58,11 @@ std::string ReplaceLine(std::string_view file, std::string_view tmp, std::string
 // Drops that one line.
 std::string DeleteLine(std::string_view file, std::string_view tmp, std::string_view token, const LineTest &pick);
 
+// Puts `line` in front of that one line (behind it with `after`), or
+// appends it when there is none; every other line stays as it is.
+std::string InsertLine(std::string_view file, std::string_view tmp, std::string_view token, const LineTest &pick,
+                       std::string_view line, bool after);
+
 // Whole files, for backups and undo: the bytes exactly as they stand, and
 // a rewrite with given bytes through `tmp` and the same safe replace as the
 // statement rewrites ("" on success, else a message).

@@ -187,3 +187,22 @@ TEST_F(CtlShow, UnreadableFileIsSaid) {
 }
 
 }  // namespace
+
+// One page, named as its tab in either case; options behind the command.
+TEST_F(CtlShow, OnePage) {
+  UseSamples();
+  CtlResult all = Show(kFiles);
+  ASSERT_EQ(all.status, 0) << all.err;
+  std::size_t from = all.out.find("[Paths]\n");
+  ASSERT_NE(from, std::string::npos) << all.out;
+  std::string paths = all.out.substr(from, all.out.find("\n\n", from) - from + 1);
+  CtlResult one = CtlRun(QARNCTL, With(kFiles, {"show", "--page", "paths"}));
+  EXPECT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(one.out, paths);
+  CtlResult json = CtlRun(QARNCTL, With(kFiles, {"show", "--json", "--page=Paths"}));
+  EXPECT_EQ(json.out.find("\"page\": \"Shell\""), std::string::npos);
+  EXPECT_NE(json.out.find("\"page\": \"Paths\""), std::string::npos) << json.out;
+  CtlResult none = CtlRun(QARNCTL, With(kFiles, {"show", "--page", "Nothing", "--json"}));
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(none.out.rfind("{\"error\": \"there is no page Nothing; the pages are: Shell, ", 0), 0u) << none.out;
+}

@@ -274,6 +274,35 @@ TEST(OneLine, OnlyThePickedLineChanges) {
   EXPECT_EQ(dir.Read("CONFIG.SYS"), "IFS=C:\\OS2\\JFS.IFS\r\nIFS=C:\\OS2\\HPFS.IFS /C:2\r\n");
 }
 
+// A new line beside the picked one: in front, behind, behind a last line
+// without its line end, and appended when none is picked.
+TEST(OneLine, InsertLinePutsItBesideThePickedLine) {
+  ScratchDir dir;
+  auto second = [n = 0](std::string_view) mutable { return ++n == 2; };
+  auto none = [](std::string_view) { return false; };
+  struct Case {
+    std::string before;
+    LineTest pick;
+    bool after;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"RUN=A\r\nREM\r\nrun=B\r\nRUN=C\r\n", second, false, "RUN=A\r\nREM\r\nRUN=NEW\r\nrun=B\r\nRUN=C\r\n"},
+      {"RUN=A\r\nREM\r\nrun=B\r\nRUN=C\r\n", second, true, "RUN=A\r\nREM\r\nrun=B\r\nRUN=NEW\r\nRUN=C\r\n"},
+      {"RUN=A\nRUN=B", second, true, "RUN=A\r\nRUN=B\r\nRUN=NEW\r\n"},
+      {"RUN=A\r\nREM", none, true, "RUN=A\r\nREM\r\nRUN=NEW\r\n"},
+      {"RUN=A\r\n\x1atail", second, false, "RUN=A\r\nRUN=NEW\r\n\x1atail"},
+  };
+  std::string file = dir.Path("CONFIG.SYS"), tmp = dir.Path("~CONFIG.TMP");
+  for (const Case& c : cases) {
+    dir.Write("CONFIG.SYS", c.before);
+    ASSERT_EQ(InsertLine(file, tmp, "RUN=", c.pick, "RUN=NEW", c.after), "");
+    EXPECT_EQ(dir.Read("CONFIG.SYS"), c.expected) << ::testing::PrintToString(c.before) << " after=" << c.after;
+  }
+  EXPECT_EQ(InsertLine(file, tmp, "RUN=", none, "RUN=A\r\nDEVICE=EVIL.SYS", false),
+            "The new entry holds a line break, Ctrl-Z or NUL character; nothing was written.");
+}
+
 // A rewrite that changes nothing leaves the file itself alone: same inode,
 // same time; the temporary copy still gets the text, and a read-only file
 // is still refused.
