@@ -137,6 +137,16 @@ bool CopyXattrs(int from, int to) {
   return true;
 }
 
+// Gives a side file `mode` for group and others, the owner reading and
+// writing. Where the file system keeps no modes (FAT) the call fails and
+// the mode the file has decides: no more open than asked.
+bool SetSideMode(int fd, mode_t mode) {
+  const mode_t want = (mode & 0066) | 0600;
+  if (::fchmod(fd, want) == 0) return true;
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && (st.st_mode & 0077 & ~want) == 0;
+}
+
 // Writes `data` to a new file beside the old one and renames it over the
 // old name, once it has the old file's owner, mode and attributes.
 Written ReplaceBySibling(File& f, std::string_view data) {
@@ -184,12 +194,12 @@ Written RewriteInPlace(File& f, std::string_view data) {
   auto oldSize = static_cast<std::size_t>(now.st_size);
   if (data.size() > oldSize) {
     if (!WriteAllAt(f.fd.get(), data.substr(oldSize), static_cast<off_t>(oldSize)) || !Flush(f.fd.get())) {
-      (void)!::ftruncate(f.fd.get(), static_cast<off_t>(oldSize));
+      (void)!CutTo(f.fd.get(), oldSize);
       return Written::Failed;
     }
   }
   if (!WriteAllAt(f.fd.get(), data.substr(0, std::min(oldSize, data.size())), 0) ||
-      ::ftruncate(f.fd.get(), static_cast<off_t>(data.size())) != 0 || !Flush(f.fd.get()))
+      !CutTo(f.fd.get(), data.size()) || !Flush(f.fd.get()))
     return Written::Failed;
   return Written::Done;
 }
@@ -291,6 +301,12 @@ Written Replace(File& f, std::string_view data) {
   return RewriteInPlace(f, data);
 }
 
+bool CutTo(int fd, std::size_t size) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return false;
+  return static_cast<std::size_t>(st.st_size) == size || ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+}
+
 std::optional<Fd> OpenSide(const fs::path& path, mode_t mode) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0) {
@@ -298,7 +314,7 @@ std::optional<Fd> OpenSide(const fs::path& path, mode_t mode) {
       Fd fd(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
       struct stat now {};
       if (fd.get() >= 0 && ::fstat(fd.get(), &now) == 0 && SameFile(now, st)) {
-        if (::fchmod(fd.get(), (mode & 0066) | 0600) != 0) return std::nullopt;
+        if (!SetSideMode(fd.get(), mode)) return std::nullopt;
         return fd;
       }
     }
@@ -306,7 +322,7 @@ std::optional<Fd> OpenSide(const fs::path& path, mode_t mode) {
   }
   Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (fd.get() < 0) return std::nullopt;
-  if (::fchmod(fd.get(), (mode & 0066) | 0600) != 0) return std::nullopt;
+  if (!SetSideMode(fd.get(), mode)) return std::nullopt;
   return fd;
 }
 
@@ -318,7 +334,7 @@ bool WriteSide(const fs::path& path, std::string_view data, mode_t mode, bool fl
   // rewrite would wait for that.
   std::size_t done = 0;
   bool ok = WriteAll(fd->get(), data, done);
-  ok = ::ftruncate(fd->get(), static_cast<off_t>(done)) == 0 && ok;
+  ok = CutTo(fd->get(), done) && ok;
   if (ok && flush) ok = Flush(fd->get());
   return fd->Close() && ok;
 }
