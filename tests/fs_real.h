@@ -53,9 +53,11 @@ inline fs::path Tool(const std::string &name) {
   return {};
 }
 
-// Starts `argv` with output and errors to `log` (appended); `env` adds
-// NAME=VALUE entries to ours. 0 when it could not be started.
-inline pid_t Spawn(const std::vector<std::string> &argv, const fs::path &log, const std::vector<std::string> &env = {}) {
+// Starts `argv` with output and errors to `log` (appended), in folder `cwd`
+// when one is given; `env` adds NAME=VALUE entries to ours. 0 when it could
+// not be started.
+inline pid_t Spawn(const std::vector<std::string> &argv, const fs::path &log, const std::vector<std::string> &env = {},
+                   const fs::path &cwd = {}) {
   std::vector<std::string> words = argv;
   std::vector<char *> args;
   for (std::string &w : words) args.push_back(w.data());
@@ -70,6 +72,7 @@ inline pid_t Spawn(const std::vector<std::string> &argv, const fs::path &log, co
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
   pid_t pid = 0;
   int rc = posix_spawn(&pid, words[0].c_str(), &actions, nullptr, args.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
