@@ -207,6 +207,8 @@ TEST_P(WindowOnDisk, SaveAndUndoReadBackByteForByte) {
   EXPECT_EQ(Slurp(root / "AUTOEXEC.BAT"), Sub(autoexec, "PROMPT $i$p$g", "PROMPT $n$g"));
   EXPECT_EQ(Slurp(root / "CONFIG.SAV"), config);
   EXPECT_EQ(Slurp(root / "AUTOEXEC.SAV"), autoexec);
+  const std::string ini = Slurp(root / "QARN.INI");
+  EXPECT_NE(ini.find("CONFIG.SYS=CONFIG.SYS"), std::string::npos) << ini;
   ASSERT_TRUE(Enabled(hMainDlg, 992));
   ASSERT_TRUE(PmClickControl(hMainDlg, 992));
   EXPECT_TRUE(boxes.empty()) << boxes.front().text;
@@ -218,7 +220,7 @@ TEST_P(WindowOnDisk, SaveAndUndoReadBackByteForByte) {
     fs::current_path(dir);
     ASSERT_TRUE(disk->Release());
     for (const auto &[name, bytes] : {std::pair<std::string, std::string>{"CONFIG.SYS", config},
-                                      {"AUTOEXEC.BAT", autoexec}, {"CONFIG.SAV", config}}) {
+                                      {"AUTOEXEC.BAT", autoexec}, {"CONFIG.SAV", config}, {"QARN.INI", ini}}) {
       auto read = fsreal::FatFile(disk->image(), name, dir);
       if (!read) GTEST_SKIP() << "mtype missing (package mtools)";
       EXPECT_EQ(*read, bytes) << name;
