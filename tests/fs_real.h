@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -140,6 +141,8 @@ inline const char *KindName(Kind k) {
   }
   return "?";
 }
+
+inline void PrintTo(Kind k, std::ostream *os) { *os << KindName(k); }
 
 // One disk of a kind, in `at` (which it creates): the scratch folder's own
 // file system, a tmpfs of `size`, or a 20 MB FAT16 image mounted with

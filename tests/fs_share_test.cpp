@@ -198,10 +198,18 @@ TEST(SymlinkRace, PrivilegedSavesNeverReachTheVictim) {
   }
   int done = 0, refused = 0;
   auto until = std::chrono::steady_clock::now() + 3s;
+  const std::string tmp = (scratch / "~CONFIG.TMP").string();
   for (int i = 0; std::chrono::steady_clock::now() < until; ++i) {
-    std::string failed = i % 8 == 7 ? (CtlAll(scratch.dir(), file, {{"set", "COUNT", std::to_string(i)}})[0] == 0 ? "" : "ctl")
-                                    : WriteEntry(file.string(), (scratch / "~CONFIG.TMP").string(), "COUNT=",
-                                                 std::to_string(i));
+    std::string failed;
+    if (i % 8 == 7) {
+      failed = CtlAll(scratch.dir(), file, {{"set", "COUNT", std::to_string(i)}})[0] == 0 ? "" : "qarnctl failed";
+    } else if (i % 8 == 3) {  // a Save of the window
+      StoreBatch save;
+      failed = WriteEntry(file.string(), tmp, "COUNT=", std::to_string(i));
+      if (failed.empty()) failed = save.Commit();
+    } else {
+      failed = WriteEntry(file.string(), tmp, "COUNT=", std::to_string(i));
+    }
     (failed.empty() ? done : refused)++;
     ASSERT_EQ(SnapshotOf(victim), before) << "after save " << i;
   }
