@@ -164,6 +164,7 @@ class WindowOnDisk : public QarnTest, public ::testing::WithParamInterface<Kind>
  protected:
   void SetUp() override {
     QarnTest::SetUp();
+    if (HasFatalFailure()) return;
     disk.emplace(GetParam(), dir);
     if (!disk->skip().empty()) GTEST_SKIP() << disk->skip();
     const fs::path root = disk->root();
