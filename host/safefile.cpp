@@ -185,12 +185,13 @@ bool CopyXattrs(int from, int to) {
 
 // Gives a side file `mode` for group and others, the owner reading and
 // writing. Where the file system keeps no modes (FAT) the call fails and
-// the mode the file has decides: no more open than asked.
+// the mode the file has decides: readable and writable by no more than
+// asked.
 bool SetSideMode(int fd, mode_t mode) {
   const mode_t want = (mode & 0066) | 0600;
   if (::fchmod(fd, want) == 0) return true;
   struct stat st {};
-  return ::fstat(fd, &st) == 0 && (st.st_mode & 0077 & ~want) == 0;
+  return ::fstat(fd, &st) == 0 && (st.st_mode & 0066 & ~want) == 0;
 }
 
 // Writes `data` to a new file beside the old one and renames it over the
@@ -370,7 +371,10 @@ std::optional<Fd> OpenSide(const fs::path& path, mode_t mode) {
   }
   Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (fd.get() < 0) return std::nullopt;
-  if (!SetSideMode(fd.get(), mode)) return std::nullopt;
+  if (!SetSideMode(fd.get(), mode)) {
+    ::unlink(path.c_str());  // ours, just made, and still empty
+    return std::nullopt;
+  }
   return fd;
 }
 

@@ -150,7 +150,10 @@ inline void PrintTo(Kind k, std::ostream *os) { *os << KindName(k); }
 // skip() says why the disk is not there.
 class Disk {
  public:
-  Disk(Kind kind, const fs::path &at, const char *size = "2m") : kind_(kind), at_(at / "disk") {
+  // `fatOptions`: fusefat's mount options (umask=0000 gives every file
+  // every mode bit).
+  Disk(Kind kind, const fs::path &at, const char *size = "2m", const char *fatOptions = "rw+")
+      : kind_(kind), at_(at / "disk") {
     fs::create_directories(at_);
     if (kind == Kind::Tmpfs) {
       std::string options = std::string("size=") + size;
@@ -159,7 +162,7 @@ class Disk {
       else
         mounted_ = true;
     } else if (kind == Kind::Fat) {
-      MountFat(at);
+      MountFat(at, fatOptions);
     }
   }
   ~Disk() { Release(); }
@@ -202,7 +205,7 @@ class Disk {
   void Free() const { fs::remove(at_ / "FILLER"); }
 
  private:
-  void MountFat(const fs::path &at) {
+  void MountFat(const fs::path &at, const char *options) {
     fs::path mkfs = Tool("mkfs.vfat"), fusefat = Tool("fusefat");
     fusermount_ = Tool("fusermount3");
     if (fusermount_.empty()) fusermount_ = Tool("fusermount");
@@ -221,7 +224,7 @@ class Disk {
       skip_ = "mkfs.vfat could not make a FAT16 image: " + Slurp(log_);
       return;
     }
-    daemon_ = Spawn({fusefat.string(), "-f", "-o", "rw+", image_.string(), at_.string()}, log_);
+    daemon_ = Spawn({fusefat.string(), "-f", "-o", options, image_.string(), at_.string()}, log_);
     if (!daemon_) {
       skip_ = "fusefat could not be started";
       return;

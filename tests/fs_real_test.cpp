@@ -232,6 +232,31 @@ TEST_P(WindowOnDisk, SaveAndUndoReadBackByteForByte) {
 INSTANTIATE_TEST_SUITE_P(Kinds, WindowOnDisk, ::testing::Values(Kind::Plain, Kind::Tmpfs, Kind::Fat),
                          KindParamName);
 
+// ---------------------------------------------------------------- side files on a disk without modes
+
+// A disk that gives every file every mode bit and takes no chmod: the
+// temporary copy and the backup of a private file would be open to all
+// there, and are refused; those of a file open to all are written.
+TEST(SideFiles, OnADiskWithoutModesNoMoreOpenThanTheFile) {
+  Scratch scratch;
+  Disk open(Kind::Fat, scratch.dir(), "2m", "rw+,umask=0000");
+  if (!open.skip().empty()) GTEST_SKIP() << open.skip();
+  const fs::path file = scratch / "CONFIG.SYS", tmp = open / "~CONFIG.TMP", backup = open / "CONFIG.SAV";
+  fsreal::Put(file, "FILES=20\r\n");
+  ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+  EXPECT_EQ(WriteEntry(file.string(), tmp.string(), "FILES=", "30"), "Error opening temp file for writing.");
+  EXPECT_EQ(WriteBackup(file.string(), backup.string()), "Error writing the backup file " + backup.string() + ".");
+  EXPECT_EQ(Slurp(file), "FILES=20\r\n");
+  EXPECT_EQ(Names(open.root()), std::set<std::string>{});
+  ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+  EXPECT_EQ(WriteEntry(file.string(), tmp.string(), "FILES=", "30"), "");
+  EXPECT_EQ(WriteBackup(file.string(), backup.string()), "");
+  EXPECT_EQ(Slurp(file), "FILES=30\r\n");
+  EXPECT_EQ(Slurp(tmp), "FILES=30\r\n");
+  EXPECT_EQ(Slurp(backup), "FILES=30\r\n");
+  EXPECT_TRUE(open.Release());
+}
+
 // ---------------------------------------------------------------- what the replace keeps
 
 // Extended attributes (ACLs and security labels are kept as such) stay on
