@@ -90,24 +90,70 @@ std::optional<std::string> ReadFd(int fd, std::size_t expect) {
   return data;
 }
 
-// A symbolic link is followed when it is ours or root's; one planted by
-// another user could point a privileged Save at any file.
-bool TrustedLink(const fs::path& path) {
-  struct stat lst {};
-  if (::lstat(path.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode)) return true;
-  return lst.st_uid == ::geteuid() || lst.st_uid == 0;
+using Clock = std::chrono::steady_clock;
+
+// Where `path` leads: its folder, opened, and its name there, with what
+// that name was when looked at. The folders on the way are resolved as the
+// system resolves them. A symbolic link in the last place is read here and
+// followed only when it is ours or root's: one planted by another user
+// could point a privileged Save at any file, also when it is swapped in
+// while we look.
+bool Resolve(const fs::path& path, File& f, struct stat& seen, OpenError& error) {
+  fs::path at = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    fs::path parent = at.parent_path().empty() ? fs::path(".") : at.parent_path();
+    char* resolved = ::realpath(parent.c_str(), nullptr);
+    if (!resolved) {
+      error = errno == EACCES ? OpenError::Unreadable : OpenError::Missing;
+      return false;
+    }
+    fs::path dir = resolved;
+    std::free(resolved);
+    Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.get() < 0) {
+      error = OpenError::Unreadable;
+      return false;
+    }
+    std::string name = at.filename().string();
+    Fd node(::openat(dirFd.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (node.get() < 0 || ::fstat(node.get(), &seen) != 0) {
+      error = errno == EACCES ? OpenError::Unreadable : OpenError::Missing;
+      return false;
+    }
+    if (!S_ISLNK(seen.st_mode)) {
+      f.real = dir / name;
+      f.dir = std::move(dirFd);
+      f.base = name;
+      return true;
+    }
+    if (seen.st_uid != ::geteuid() && seen.st_uid != 0) {
+      error = OpenError::Untrusted;
+      return false;
+    }
+    // The link that was looked at, read through its own descriptor.
+    char target[PATH_MAX];
+    ssize_t n = ::readlinkat(node.get(), "", target, sizeof target);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof target) {
+      error = OpenError::Missing;
+      return false;
+    }
+    fs::path next(std::string(target, static_cast<std::size_t>(n)));
+    at = next.is_absolute() ? next : dir / next;
+  }
+  error = OpenError::Missing;  // a loop of links
+  return false;
 }
 
-// Waits for the lock; false when another program holds it too long. A file
-// system without locks (some network ones) is written without.
-bool Lock(int fd) {
-  auto until = std::chrono::steady_clock::now() + kLockWait;
+// Waits for the lock until `until`; false when another program holds it
+// that long. A file system without locks (some network ones) is written
+// without.
+bool Lock(int fd, Clock::time_point until) {
   for (;;) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
     if (errno == EINTR) continue;
     if (errno != EWOULDBLOCK) return true;
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (Clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
 }
 
@@ -136,6 +182,17 @@ bool CopyXattrs(int from, int to) {
     if (len < 0 || ::fsetxattr(to, name, value.data(), static_cast<std::size_t>(len), 0) != 0) return false;
   }
   return true;
+}
+
+// Gives a side file `mode` for group and others, the owner reading and
+// writing. Where the file system keeps no modes (FAT) the call fails and
+// the mode the file has decides: readable and writable by no more than
+// asked.
+bool SetSideMode(int fd, mode_t mode) {
+  const mode_t want = (mode & 0066) | 0600;
+  if (::fchmod(fd, want) == 0) return true;
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && (st.st_mode & 0066 & ~want) == 0;
 }
 
 // Writes `data` to a new file beside the old one and renames it over the
@@ -185,12 +242,12 @@ Written RewriteInPlace(File& f, std::string_view data) {
   auto oldSize = static_cast<std::size_t>(now.st_size);
   if (data.size() > oldSize) {
     if (!WriteAllAt(f.fd.get(), data.substr(oldSize), static_cast<off_t>(oldSize)) || !Flush(f.fd.get())) {
-      (void)!::ftruncate(f.fd.get(), static_cast<off_t>(oldSize));
+      (void)!CutTo(f.fd.get(), oldSize);
       return Written::Failed;
     }
   }
   if (!WriteAllAt(f.fd.get(), data.substr(0, std::min(oldSize, data.size())), 0) ||
-      ::ftruncate(f.fd.get(), static_cast<off_t>(data.size())) != 0 || !Flush(f.fd.get()))
+      !CutTo(f.fd.get(), data.size()) || !Flush(f.fd.get()))
     return Written::Failed;
   return Written::Done;
 }
@@ -199,36 +256,32 @@ Written RewriteInPlace(File& f, std::string_view data) {
 
 std::optional<File> Open(const fs::path& path, bool lock, OpenError& error) {
   error = OpenError::Missing;
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    if (!TrustedLink(path)) {
-      error = OpenError::Untrusted;
-      return std::nullopt;
-    }
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved) {
-      error = errno == EACCES ? OpenError::Unreadable : OpenError::Missing;
-      return std::nullopt;
-    }
+  const auto until = Clock::now() + kLockWait;
+  // A name swapped while we look is looked at again, a few times; a file
+  // replaced by another writer while we waited for the lock is read again
+  // as long as the wait for the lock may last.
+  for (int swapped = 0; swapped < 16;) {
     File f;
     f.name = path;
-    f.real = resolved;
-    std::free(resolved);
-    f.base = f.real.filename().string();
-    f.dir = Fd(::open(f.real.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (f.dir.get() < 0) {
-      error = OpenError::Unreadable;
-      return std::nullopt;
-    }
+    struct stat seen {};
+    if (!Resolve(path, f, seen, error)) return std::nullopt;
     // No link is followed from here on: the name was resolved above.
     f.fd = Fd(::openat(f.dir.get(), f.base.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (f.fd.get() < 0) {
-      if (errno == ELOOP || errno == ENOENT) continue;  // swapped meanwhile
+      if (errno == ELOOP || errno == ENOENT) {
+        ++swapped;
+        continue;
+      }
       error = errno == EACCES ? OpenError::Unreadable : OpenError::Missing;
       return std::nullopt;
     }
     if (::fstat(f.fd.get(), &f.st) != 0) {
       error = OpenError::Unreadable;
       return std::nullopt;
+    }
+    if (!SameFile(f.st, seen)) {
+      ++swapped;
+      continue;
     }
     if (!S_ISREG(f.st.st_mode)) {
       error = OpenError::NotRegular;
@@ -247,12 +300,18 @@ std::optional<File> Open(const fs::path& path, bool lock, OpenError& error) {
         // read-only on purpose, so the mode decides.
         f.canWrite = (f.st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
       }
-      if (!Lock(f.fd.get())) {
+      if (!Lock(f.fd.get(), until)) {
         error = OpenError::Busy;
         return std::nullopt;
       }
       // Another writer may have replaced the file while we waited.
-      if (!StillThere(f)) continue;
+      if (!StillThere(f)) {
+        if (Clock::now() > until) {
+          error = OpenError::Busy;
+          return std::nullopt;
+        }
+        continue;
+      }
       if (::fstat(f.fd.get(), &f.st) != 0) {
         error = OpenError::Unreadable;
         return std::nullopt;
@@ -292,18 +351,11 @@ Written Replace(File& f, std::string_view data) {
   return RewriteInPlace(f, data);
 }
 
-namespace {
-
-// Gives the side file the mode for `mode`'s group and others. Where the file
-// system keeps no modes (FAT) chmod fails; what counts is that the file is
-// open to no one the start-up file is not open to.
-bool SideMode(int fd, mode_t mode) {
-  if (::fchmod(fd, (mode & 0066) | 0600) == 0) return true;
+bool CutTo(int fd, std::size_t size) {
   struct stat st {};
-  return ::fstat(fd, &st) == 0 && (st.st_mode & 0077 & ~(mode & 0066)) == 0;
+  if (::fstat(fd, &st) != 0) return false;
+  return static_cast<std::size_t>(st.st_size) == size || ::ftruncate(fd, static_cast<off_t>(size)) == 0;
 }
-
-}  // namespace
 
 std::optional<Fd> OpenSide(const fs::path& path, mode_t mode) {
   struct stat st {};
@@ -312,7 +364,7 @@ std::optional<Fd> OpenSide(const fs::path& path, mode_t mode) {
       Fd fd(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
       struct stat now {};
       if (fd.get() >= 0 && ::fstat(fd.get(), &now) == 0 && SameFile(now, st)) {
-        if (!SideMode(fd.get(), mode)) return std::nullopt;
+        if (!SetSideMode(fd.get(), mode)) return std::nullopt;
         return fd;
       }
     }
@@ -320,7 +372,10 @@ std::optional<Fd> OpenSide(const fs::path& path, mode_t mode) {
   }
   Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (fd.get() < 0) return std::nullopt;
-  if (!SideMode(fd.get(), mode)) return std::nullopt;
+  if (!SetSideMode(fd.get(), mode)) {
+    ::unlink(path.c_str());  // ours, just made, and still empty
+    return std::nullopt;
+  }
   return fd;
 }
 
@@ -334,9 +389,7 @@ bool WriteSide(const fs::path& path, std::string_view data, mode_t mode, bool fl
   // has its length already needs no cut.
   std::size_t done = 0;
   bool ok = WriteAll(fd->get(), data, done);
-  struct stat st {};
-  ok = ok && (::ftruncate(fd->get(), static_cast<off_t>(done)) == 0 ||
-              (::fstat(fd->get(), &st) == 0 && static_cast<std::size_t>(st.st_size) == done));
+  ok = CutTo(fd->get(), done) && ok;
   if (ok && flush) ok = Flush(fd->get());
   return fd->Close() && ok;
 }

@@ -91,6 +91,10 @@ bool Writable(const File& f);
 // first (and refused when they cannot be). Mode of a new file: `mode`.
 std::optional<Fd> OpenSide(const std::filesystem::path& path, mode_t mode);
 
+// Cuts the file behind `fd` to `size` bytes where it is longer. A cut to
+// the length a file already has is no cut: fusefat refuses it.
+bool CutTo(int fd, std::size_t size);
+
 // Writes a whole side file (temporary copy, backup) through OpenSide,
 // cut to length, and flushed to the disk when asked. Mode: `mode` for group
 // and others, the owner always reading and writing.

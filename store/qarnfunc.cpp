@@ -214,7 +214,7 @@ std::string WriteTmp(const std::string& tmp, mode_t fileMode, std::string_view t
   // next rewrite would wait for that flush.
   std::size_t done = 0;
   bool ok = safefile::WriteAll(fd->get(), text, done);
-  ok = ::ftruncate(fd->get(), static_cast<off_t>(done)) == 0 && ok;
+  ok = safefile::CutTo(fd->get(), done) && ok;
   if (ok && !fd->Close()) {
     ok = false;
     done = text.empty() ? 0 : text.size() - 1;  // blame the last step

@@ -517,6 +517,22 @@ TEST_F(StoreFailure, TmpOnUnmappedDrive) {
   EXPECT_EQ(dir.Names(), std::set<std::string>{"CONFIG.SYS"});
 }
 
+// A block device major number of the range kept for local use that no
+// driver of this machine has taken; 0 when there is none.
+unsigned UnusedBlockMajor() {
+  std::ifstream in("/proc/devices");
+  std::set<unsigned> taken;
+  bool block = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("Block devices:", 0) == 0) block = true;
+    else if (block && !line.empty()) taken.insert(static_cast<unsigned>(std::atoi(line.c_str())));
+  }
+  if (!block) return 0;
+  for (unsigned major = 240; major <= 254; ++major)
+    if (!taken.count(major)) return major;
+  return 0;
+}
+
 // Whatever stands at tmp and is not a regular file of our own is removed
 // and tmp is made anew: a planted link is not followed, a device or another
 // user's file is never written into nor has its mode changed.
@@ -535,7 +551,13 @@ TEST_F(StoreFailure, OddThingsAtTmpAreReplacedNotWritten) {
       {"pipe", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; }},
       // Private copies of /dev/null and of a disk; the machine's own are never used.
       {"character device", [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }},
-      {"block device", [](const std::string& p) { return ::mknod(p.c_str(), S_IFBLK | 0666, makedev(7, 0)) == 0; }},
+      // A block node with no driver behind it: were it ever written into,
+      // no disk of the machine would be.
+      {"block device",
+       [](const std::string& p) {
+         unsigned major = UnusedBlockMajor();
+         return major && ::mknod(p.c_str(), S_IFBLK | 0666, makedev(major, 0)) == 0;
+       }},
       {"file of another user", [&](const std::string& p) {
          std::ofstream(p) << "theirs\n";
          return root && ::chmod(p.c_str(), 0666) == 0 && ::chown(p.c_str(), 4321, 4321) == 0;
