@@ -25,9 +25,6 @@ QMessageBox::Icon iconFor(ULONG style) {
 
 void PmSetMessageBoxHook(MessageBoxHook hook) { g_hook = std::move(hook); }
 
-// Widgets that belong to a handle are found through the window layer.
-QWidget *PmTopWidgetOf(HWND hwnd);
-
 ULONG WinMessageBox(HWND, HWND hwndOwner, std::string_view text, std::string_view caption, ULONG,
                     ULONG flStyle) {
   if (g_hook) return g_hook(hwndOwner, std::string(text), std::string(caption), flStyle);
@@ -43,6 +40,9 @@ ULONG WinMessageBox(HWND, HWND hwndOwner, std::string_view text, std::string_vie
   std::vector<Choice> choices;
   switch (flStyle & 0x000F) {
     case MB_OKCANCEL: choices = {{QMessageBox::Ok, MBID_OK}, {QMessageBox::Cancel, MBID_CANCEL}}; break;
+    case MB_YESNOCANCEL:
+      choices = {{QMessageBox::Yes, MBID_YES}, {QMessageBox::No, MBID_NO}, {QMessageBox::Cancel, MBID_CANCEL}};
+      break;
     case MB_YESNO: choices = {{QMessageBox::Yes, MBID_YES}, {QMessageBox::No, MBID_NO}}; break;
     default: choices = {{QMessageBox::Ok, MBID_OK}}; break;
   }

@@ -112,6 +112,7 @@ constexpr LONG CLR_PALEGRAY = 15;
 // Message boxes.
 constexpr ULONG MB_OK = 0x0000;
 constexpr ULONG MB_OKCANCEL = 0x0001;
+constexpr ULONG MB_YESNOCANCEL = 0x0003;
 constexpr ULONG MB_YESNO = 0x0004;
 constexpr ULONG MB_QUERY = 0x0010;
 constexpr ULONG MB_WARNING = 0x0020;
@@ -245,7 +246,8 @@ HPOINTER WinLoadPointer(HWND hwndDesktop, HMODULE hmod, ULONG idres);
 HSWITCH WinAddSwitchEntry(const SWCNTRL *pswctl);
 BOOL WinQuerySwitchEntry(HSWITCH hswitch, SWCNTRL *pswctl);
 
-// A modal message box; gives the id of the pressed button.
+// A modal message box; gives the id of the pressed button (Escape gives
+// the last: Cancel, No or OK).
 ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, std::string_view text, std::string_view caption,
                     ULONG idWindow, ULONG flStyle);
 
@@ -291,6 +293,13 @@ APIRET DosStartSession(const STARTDATA *psd, ULONG *pidSession, PID *ppid);
 BOOL PmSetCodePage(ULONG codePage);
 ULONG PmQueryCodePage();
 
+// Whether the user changed a setting (an entry field, check box or radio
+// button) in the window since the program last showed it; the title bar
+// shows the mark while so. Unmodified takes what the controls show now as
+// shown.
+BOOL PmIsWindowModified(HWND hwnd);
+BOOL PmSetWindowUnmodified(HWND hwnd);
+
 // Driving the program without a person: tests and acceptance runs.
 // With a hook set, message boxes are answered by it and none appears.
 using MessageBoxHook = std::function<ULONG(HWND owner, const std::string &text,
@@ -305,13 +314,28 @@ BOOL PmClickControl(HWND hwndDlg, ULONG id);
 // the files' code page, or characters in UTF-8.
 BOOL PmTypeText(HWND hwndDlg, ULONG id, std::string_view text);
 BOOL PmTypeUnicode(HWND hwndDlg, ULONG id, std::string_view utf8);
+// Text (UTF-8) put on the clipboard.
+BOOL PmSetClipboardText(std::string_view utf8);
+// The window manager's close (its close button, Alt+F4) for the control's window.
+BOOL PmCloseWindow(HWND hwnd);
 // Text (UTF-8) pasted from the clipboard at the end of an entry field.
 BOOL PmPasteText(HWND hwndDlg, ULONG id, std::string_view utf8);
 // What a control shows, in UTF-8.
 std::string PmControlTextUnicode(HWND hwndDlg, ULONG id);
-// A key pressed in a window (or in a help instance's window): "Return",
-// "Escape", "F1".
+// A key pressed, as a key sequence's text ("Return", "F1", "Ctrl+Z",
+// "Shift+Home", "Alt+S", "Ctrl+PgDown"): a control takes it itself (it gets
+// the focus first); a window (or a help instance's window) gives it to the
+// control with the focus in it. The window is shown and made active first,
+// so shortcuts and mnemonics work.
 BOOL PmPressKey(HWND hwnd, std::string_view key);
+// Characters (UTF-8) typed into a control where its cursor stands.
+BOOL PmTypeHere(HWND hwnd, std::string_view utf8);
+// Opens the control's context menu and chooses the item with this text
+// (without its mnemonic mark: "Undo", "Paste"); FALSE when it is not there
+// or grey.
+BOOL PmContextMenuAction(HWND hwnd, std::string_view action);
+// The text the title bar of the control's window shows.
+std::string PmWindowTitleShown(HWND hwnd);
 // The name a screen reader announces for the control (UTF-8).
 std::string PmAccessibleName(HWND hwnd);
 // The controls Tab stops at, in order, from the window itself round to it

@@ -44,7 +44,7 @@ void QarnTest::SetUp() {
   std::filesystem::current_path(dir);
   PmSetMessageBoxHook([this](HWND owner, const std::string &text, const std::string &caption, ULONG style) {
     boxes.push_back({owner, text, caption, style});
-    if ((style & 0x000F) == MB_YESNO) {
+    if ((style & 0x000F) == MB_YESNO || (style & 0x000F) == MB_YESNOCANCEL) {
       ULONG answer = answers.empty() ? MBID_YES : answers.front();
       if (!answers.empty()) answers.pop_front();
       return answer;

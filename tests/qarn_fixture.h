@@ -86,6 +86,6 @@ class QarnTest : public ::testing::Test {
   std::filesystem::path dir;
   std::filesystem::path oldCwd;
   std::vector<ShownBox> boxes;
-  std::deque<ULONG> answers;  // Yes/No questions take these in order, Yes when none is left; OK otherwise
+  std::deque<ULONG> answers;  // questions (Yes/No, Yes/No/Cancel) take these in order, Yes when none is left; OK otherwise
   bool started = false;
 };
