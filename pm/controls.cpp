@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 
 #include "pm/internal.h"
 #include "res/templates.h"
@@ -35,6 +36,26 @@ QString rawText(QWidget *w) {
   return {};
 }
 
+// A button that warns (Restart) has red text: a dark red on a light
+// button, a light red on a dark one, so it reads in any theme.
+class AlertColour : public QObject {
+ public:
+  explicit AlertColour(QPushButton *button) : QObject(button), button_(button) { apply(); }
+  bool eventFilter(QObject *, QEvent *ev) override {
+    if (ev->type() == QEvent::ApplicationPaletteChange || ev->type() == QEvent::StyleChange) apply();
+    return false;
+  }
+
+ private:
+  void apply() {
+    QPalette pal = QApplication::palette(button_);
+    bool dark = pal.color(QPalette::Button).lightness() < 128;
+    pal.setColor(QPalette::ButtonText, dark ? QColor(255, 120, 120) : QColor(176, 0, 0));
+    button_->setPalette(pal);
+  }
+  QPushButton *button_;
+};
+
 // Tells the dialog what its controls do, as its window procedure expects.
 void wireControl(HWND dlg, HWND ctl, QWidget *widget, ULONG id) {
   if (auto *push = qobject_cast<QPushButton *>(widget)) {
@@ -43,6 +64,14 @@ void wireControl(HWND dlg, HWND ctl, QWidget *widget, ULONG id) {
       WinSendMsg(dlg, help ? WM_HELP : WM_COMMAND, MPFROMSHORT(static_cast<USHORT>(id)),
                  MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE));
     });
+    // A key of its own besides the mnemonic (the form's "pmShortcut": "Ctrl+S").
+    if (QString keys = push->property("pmShortcut").toString(); !keys.isEmpty()) {
+      auto *shortcut = new QShortcut(QKeySequence(keys), push);
+      QObject::connect(shortcut, &QShortcut::activated, push, [push] {
+        if (push->isEnabled()) push->animateClick();
+      });
+    }
+    if (push->property("pmAlert").toBool()) push->installEventFilter(new AlertColour(push));
   } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
     PmWireField(edit);
   } else if (auto *radio = qobject_cast<QRadioButton *>(widget)) {
@@ -90,6 +119,20 @@ class DialogFilter : public QObject {
 };
 
 DialogFilter *g_filter = nullptr;
+
+// The letter a Qt text marks with '&' (upper case), or 0.
+char mnemonicOf(const QString &qtText) {
+  for (qsizetype i = 0; i + 1 < qtText.size(); ++i) {
+    if (qtText[i] != '&') continue;
+    if (qtText[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    QChar c = qtText[i + 1].toUpper();
+    return c.unicode() < 128 ? static_cast<char>(c.unicode()) : 0;
+  }
+  return 0;
+}
 
 // A label's text as shown: "&Files:" is "Files:", "&&" one "&".
 std::string shownText(const QString &qtText) {
@@ -253,10 +296,14 @@ std::vector<PMCONTROLINFO> PmQueryControls(HWND hwndDlg) {
       info.kind = PmControlKind::EntryField;
       info.text = e->text().toStdString();
       for (QLabel *l : labels)
-        if (l->buddy() == e) info.label = shownText(l->text());
+        if (l->buddy() == e) {
+          info.label = shownText(l->text());
+          info.mnemonic = mnemonicOf(l->text());
+        }
     } else if (auto *b = qobject_cast<QAbstractButton *>(child); b && b->isCheckable()) {
       info.kind = qobject_cast<QRadioButton *>(child) ? PmControlKind::RadioButton : PmControlKind::CheckBox;
       info.label = shownText(b->text());
+      info.mnemonic = mnemonicOf(b->text());
       info.checked = b->isChecked();
     } else {
       continue;
@@ -269,4 +316,20 @@ std::vector<PMCONTROLINFO> PmQueryControls(HWND hwndDlg) {
     controls.push_back(std::move(info));
   }
   return controls;
+}
+
+std::vector<PMMNEMONIC> PmQueryMnemonics(HWND hwnd) {
+  std::vector<PMMNEMONIC> found;
+  QWidget *w = PmWidgetOf(hwnd);
+  if (!w) return found;
+  QWidget *top = w->window();
+  for (QWidget *child : top->findChildren<QWidget *>()) {
+    if (!child->isVisibleTo(top)) continue;
+    QString text;
+    if (auto *b = qobject_cast<QAbstractButton *>(child)) text = b->text();
+    else if (auto *l = qobject_cast<QLabel *>(child); l && l->buddy()) text = l->text();
+    else if (auto *g = qobject_cast<QGroupBox *>(child)) text = g->title();
+    if (char letter = mnemonicOf(text)) found.push_back({letter, shownText(text)});
+  }
+  return found;
 }

@@ -113,9 +113,16 @@ BOOL PmPressKey(HWND hwnd, std::string_view key) {
   // A control takes the key itself; a window gives it to its focused control.
   PmWin *win = PmIsHelpInstance(hwnd) ? nullptr : PmLookup(hwnd);
   QWidget *target = w;
-  if (win && win->kind == PmKind::Control) w->setFocus(Qt::OtherFocusReason);
+  if (win && win->kind == PmKind::Notebook) target = PmNotebookTabs(w);
+  if (win && win->kind != PmKind::Dialog) target->setFocus(Qt::OtherFocusReason);
   else if (QWidget *focus = w->focusWidget()) target = focus;
   QTest::keyClick(target, combination.key(), combination.keyboardModifiers());
+  // A button pressed by its key clicks a moment later: wait for it.
+  for (int waited = 0; w && waited < 1000; waited += 10) {
+    const QList<QAbstractButton *> buttons = w->window()->findChildren<QAbstractButton *>();
+    if (std::none_of(buttons.begin(), buttons.end(), [](QAbstractButton *b) { return b->isDown(); })) break;
+    QTest::qWait(10);
+  }
   return TRUE;
 }
 

@@ -1,6 +1,8 @@
 // The notebook: pages behind tabs that stand on the right, as on a ring
 // binder, answering the notebook messages.
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QShortcut>
 #include <QLayout>
 #include <QStyleOptionTab>
 #include <QStylePainter>
@@ -15,14 +17,26 @@
 
 namespace {
 
+// Pale grey is the system's dialog colour: the palette's window colour,
+// so it follows a dark theme. Other colours are what they say.
 QColor colorOf(LONG index) {
   switch (index) {
     case CLR_BLUE: return QColor(0, 0, 255);
     case CLR_RED: return QColor(255, 0, 0);
     case CLR_BLACK: return QColor(0, 0, 0);
-    case CLR_PALEGRAY: return QColor(204, 204, 204);
+    case CLR_PALEGRAY: return QColor();
     default: return QColor(255, 255, 255);
   }
+}
+
+// Fills the widget with a colour, or with its palette's own when there is none.
+void fillWith(QWidget *w, const QColor &c) {
+  if (c.isValid()) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, c);
+    w->setPalette(pal);
+  }
+  w->setAutoFillBackground(true);
 }
 
 // Horizontal labels on tabs that stand on the right, as on a ring binder.
@@ -46,7 +60,23 @@ class NotebookTabBar : public QTabBar {
       initStyleOption(&opt, i);
       painter.drawControl(QStyle::CE_TabBarTabShape, opt);
       painter.drawText(tabRect(i), Qt::AlignCenter | Qt::TextShowMnemonic, tabText(i));
+      if (i == currentIndex() && hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = tabRect(i).adjusted(4, 4, -4, -4);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+      }
     }
+  }
+
+  // The tabs stand one under the other: Up and Down move along them.
+  void keyPressEvent(QKeyEvent *e) override {
+    if ((e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) && !(e->modifiers() & ~Qt::KeypadModifier)) {
+      int next = currentIndex() + (e->key() == Qt::Key_Up ? -1 : 1);
+      if (next >= 0 && next < count()) setCurrentIndex(next);
+      return;
+    }
+    QTabBar::keyPressEvent(e);
   }
 };
 
@@ -64,6 +94,14 @@ class Notebook : public QTabWidget {
     setTabPosition(QTabWidget::East);
     bar->setUsesScrollButtons(false);  // every tab in view, as on a ring binder
     setDocumentMode(false);
+    // Ctrl+PageDown and Ctrl+PageUp turn the pages, wherever the focus is in the window.
+    for (auto [key, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                             std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
+      auto *shortcut = new QShortcut(key, this);
+      QObject::connect(shortcut, &QShortcut::activated, this, [this, step] {
+        if (count() > 0) setCurrentIndex((currentIndex() + step + count()) % count());
+      });
+    }
   }
 
   int indexOfPage(ULONG id) const {
@@ -179,17 +217,8 @@ MRESULT Notebook::message(ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     case BKM_SETNOTEBOOKCOLORS: {
       QColor c = colorOf(static_cast<LONG>(LONGFROMMP(mp1)));
-      if (LONGFROMMP(mp2) == BKA_BACKGROUNDPAGECOLORINDEX) {
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, c);
-        setPalette(pal);
-        setAutoFillBackground(true);
-      } else if (LONGFROMMP(mp2) == BKA_BACKGROUNDMAJORCOLORINDEX) {
-        QPalette pal = bar->palette();
-        pal.setColor(QPalette::Window, c);
-        bar->setPalette(pal);
-        bar->setAutoFillBackground(true);
-      }
+      if (LONGFROMMP(mp2) == BKA_BACKGROUNDPAGECOLORINDEX) fillWith(this, c);
+      else if (LONGFROMMP(mp2) == BKA_BACKGROUNDMAJORCOLORINDEX) fillWith(bar, c);
       return TRUE;
     }
     case BKM_SETDIMENSIONS:

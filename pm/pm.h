@@ -238,6 +238,8 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
 BOOL WinQueryWindowPos(HWND hwnd, LONG *x, LONG *y, LONG *cx, LONG *cy);
 LONG WinQuerySysValue(HWND hwndDesktop, LONG iSysValue);
 BOOL WinQueryWindowProcess(HWND hwnd, PID *ppid, TID *ptid);
+// The control that has the keyboard focus (a notebook for its tabs); 0 when none of ours.
+HWND WinQueryFocus(HWND hwndDesktop);
 
 // The program's icon (pointer resource 1).
 HPOINTER WinLoadPointer(HWND hwndDesktop, HMODULE hmod, ULONG idres);
@@ -308,6 +310,11 @@ void PmSetMessageBoxHook(MessageBoxHook hook);
 // The panel the help window shows now, 0 when it is not open.
 ULONG PmHelpPanelShown(HWND hwndHelpInstance);
 std::string PmHelpPanelText(HWND hwndHelpInstance);
+// The help window's contents list (the panels' titles), an entry chosen
+// from it (once the window is open), and the window's title.
+std::vector<std::string> PmHelpContents(HWND hwndHelpInstance);
+BOOL PmHelpChooseContents(HWND hwndHelpInstance, std::size_t row);
+std::string PmHelpWindowTitle(HWND hwndHelpInstance);
 // A push button, check box or radio button pressed as by the mouse.
 BOOL PmClickControl(HWND hwndDlg, ULONG id);
 // Characters typed into an entry field at the end of its text: bytes in
@@ -361,5 +368,13 @@ struct PMCONTROLINFO {
   std::string text;   // an entry field's text
   bool checked = false;
   bool enabled = true;
+  char mnemonic = 0;  // the letter Alt takes to the control (upper case); 0 when none
 };
 std::vector<PMCONTROLINFO> PmQueryControls(HWND hwndDlg);
+// The mnemonics a person can use in the window now: every marked letter
+// of a button, group box or field label in view in the control's window.
+struct PMMNEMONIC {
+  char letter;       // upper case
+  std::string text;  // the text that marks it, without the mark
+};
+std::vector<PMMNEMONIC> PmQueryMnemonics(HWND hwnd);

@@ -317,6 +317,12 @@ BOOL WinQueryWindowProcess(HWND hwnd, PID *ppid, TID *ptid) {
   return TRUE;
 }
 
+HWND WinQueryFocus(HWND) {
+  for (QWidget *f = QApplication::focusWidget(); f; f = f->parentWidget())
+    if (HWND h = PmHandleOf(f)) return h;
+  return 0;
+}
+
 HPOINTER WinLoadPointer(HWND, HMODULE, ULONG idres) {
   const char *path = QarnPointerResource(idres);
   if (!path || !qApp) return 0;
