@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QShortcut>
 
 #include "pm/internal.h"
@@ -36,24 +37,35 @@ QString rawText(QWidget *w) {
   return {};
 }
 
-// A button that warns (Restart) has red text: a dark red on a light
-// button, a light red on a dark one, so it reads in any theme.
-class AlertColour : public QObject {
+// Colours a form asks for by what they mean ("pmColour"), taken from the
+// theme and taken again when the theme changes: "link", the theme's link
+// colour (a title); "alert", red text (a button that warns), dark red in
+// a light theme and light red in a dark one.
+class ThemeColour : public QObject {
  public:
-  explicit AlertColour(QPushButton *button) : QObject(button), button_(button) { apply(); }
-  bool eventFilter(QObject *, QEvent *ev) override {
-    if (ev->type() == QEvent::ApplicationPaletteChange || ev->type() == QEvent::StyleChange) apply();
+  ThemeColour(QWidget *widget, QString kind) : QObject(widget), widget_(widget), kind_(std::move(kind)) {
+    qApp->installEventFilter(this);
+    apply();
+  }
+  bool eventFilter(QObject *obj, QEvent *ev) override {
+    if (obj == qApp && ev->type() == QEvent::ApplicationPaletteChange) apply();
     return false;
   }
 
  private:
   void apply() {
-    QPalette pal = QApplication::palette(button_);
-    bool dark = pal.color(QPalette::Button).lightness() < 128;
-    pal.setColor(QPalette::ButtonText, dark ? QColor(255, 120, 120) : QColor(176, 0, 0));
-    button_->setPalette(pal);
+    const QPalette theme = QApplication::palette();
+    QPalette pal;  // only the text's colour: the rest comes from the theme
+    if (kind_ == "link") {
+      pal.setColor(QPalette::WindowText, theme.color(QPalette::Link));
+    } else if (kind_ == "alert") {
+      bool dark = theme.color(QPalette::Button).lightness() < 128;
+      pal.setColor(QPalette::ButtonText, dark ? QColor(255, 120, 120) : QColor(176, 0, 0));
+    }
+    widget_->setPalette(pal);
   }
-  QPushButton *button_;
+  QWidget *widget_;
+  QString kind_;
 };
 
 // Tells the dialog what its controls do, as its window procedure expects.
@@ -71,7 +83,6 @@ void wireControl(HWND dlg, HWND ctl, QWidget *widget, ULONG id) {
         if (push->isEnabled()) push->animateClick();
       });
     }
-    if (push->property("pmAlert").toBool()) push->installEventFilter(new AlertColour(push));
   } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
     PmWireField(edit);
   } else if (auto *radio = qobject_cast<QRadioButton *>(widget)) {
@@ -97,6 +108,15 @@ class DialogFilter : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject *obj, QEvent *ev) override {
+    if (ev->type() == QEvent::Show) {
+      auto *w = qobject_cast<QWidget *>(obj);
+      HWND h = w ? PmHandleOf(w) : 0;
+      if (h && w->isWindow() && !w->property("pmPlaced").toBool()) {
+        w->setProperty("pmPlaced", true);
+        PmTakePlace(w, PmLookup(h)->id);
+      }
+      return false;
+    }
     bool help = ev->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(ev)->key() == Qt::Key_F1;
     if (ev->type() != QEvent::Close && !help) return false;
     HWND h = PmHandleOf(qobject_cast<QWidget *>(obj));
@@ -239,6 +259,8 @@ void PmRegisterChildren(HWND dlg, QWidget *form) {
     if (!child->property("pmIcon").isValid() && (qobject_cast<QAbstractButton *>(child) ||
                                                  qobject_cast<QLabel *>(child) || qobject_cast<QGroupBox *>(child)))
       PmSetLabelText(child, rawText(child));
+  for (QWidget *child : form->findChildren<QWidget *>())
+    if (QString colour = child->property("pmColour").toString(); !colour.isEmpty()) new ThemeColour(child, colour);
   for (QWidget *child : form->findChildren<QWidget *>()) {
     QVariant idv = child->property("pmId");
     if (!idv.isValid()) continue;
@@ -269,6 +291,12 @@ void PmRegisterChildren(HWND dlg, QWidget *form) {
           int side = PmDialogUnitsX(child, 24);
           label->setPixmap(QIcon(QarnPointerResource(pointer.toUInt())).pixmap(side, side));
         }
+      }
+      // A label that says what happened keeps room for its lines, so the
+      // window does not jump when it says less.
+      if (QVariant lines = child->property("pmLines"); lines.isValid()) {
+        QMargins m = child->contentsMargins();
+        child->setMinimumHeight(lines.toInt() * child->fontMetrics().lineSpacing() + m.top() + m.bottom());
       }
       wireControl(dlg, h, child, id);
       PmWatchChanges(child);
@@ -332,4 +360,18 @@ std::vector<PMMNEMONIC> PmQueryMnemonics(HWND hwnd) {
     if (char letter = mnemonicOf(text)) found.push_back({letter, shownText(text)});
   }
   return found;
+}
+
+// A window's size and place are the user's: kept per user (in the user's
+// configuration folder) when it is dismissed, taken again when it is shown.
+void PmKeepPlace(QWidget *w, ULONG id) {
+  if (!w || !w->isWindow() || !w->isVisible()) return;
+  QSettings settings("qarnwell", "qarnwell");
+  settings.setValue(QString("window%1/geometry").arg(id), w->saveGeometry());
+}
+
+void PmTakePlace(QWidget *w, ULONG id) {
+  QSettings settings("qarnwell", "qarnwell");
+  QByteArray geometry = settings.value(QString("window%1/geometry").arg(id)).toByteArray();
+  if (!geometry.isEmpty()) w->restoreGeometry(geometry);
 }

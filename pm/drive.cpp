@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTabBar>
 #include <QTest>
 
@@ -176,7 +178,7 @@ BOOL PmIsTabStop(HWND hwnd) {
 }
 
 BOOL PmGrabWindow(HWND hwnd, std::string_view pngPath) {
-  QWidget *w = PmWidgetOf(hwnd);
+  QWidget *w = PmIsHelpInstance(hwnd) ? PmHelpWindow(hwnd) : PmWidgetOf(hwnd);
   if (!w) return FALSE;
   return w->grab().save(PmDecode(pngPath), "PNG") ? TRUE : FALSE;
 }
@@ -186,4 +188,41 @@ std::string PmWindowTitleShown(HWND hwnd) {
   if (!w) return {};
   w->window()->winId();  // the title bar's text exists once the window does
   return w->window()->windowHandle()->title().toStdString();
+}
+
+BOOL PmSetTheme(std::string_view name) {
+  if (!qApp) return FALSE;
+  QStyle *fusion = QStyleFactory::create("Fusion");
+  if (!fusion) return FALSE;
+  QApplication::setStyle(fusion);
+  if (name == "light") {
+    QApplication::setPalette(fusion->standardPalette());
+    return TRUE;
+  }
+  if (name != "dark") return FALSE;
+  // Fusion's dark colours, as desktop themes give them.
+  QPalette p;
+  const QColor window(53, 53, 53), base(35, 35, 35), text(230, 230, 230), grey(127, 127, 127);
+  p.setColor(QPalette::Window, window);
+  p.setColor(QPalette::WindowText, text);
+  p.setColor(QPalette::Base, base);
+  p.setColor(QPalette::AlternateBase, window);
+  p.setColor(QPalette::ToolTipBase, base);
+  p.setColor(QPalette::ToolTipText, text);
+  p.setColor(QPalette::Text, text);
+  p.setColor(QPalette::Button, window);
+  p.setColor(QPalette::ButtonText, text);
+  p.setColor(QPalette::BrightText, Qt::red);
+  p.setColor(QPalette::Link, QColor(100, 170, 255));
+  p.setColor(QPalette::Highlight, QColor(42, 130, 218));
+  p.setColor(QPalette::HighlightedText, Qt::black);
+  p.setColor(QPalette::Light, QColor(80, 80, 80));
+  p.setColor(QPalette::Midlight, QColor(66, 66, 66));
+  p.setColor(QPalette::Mid, QColor(40, 40, 40));
+  p.setColor(QPalette::Dark, QColor(25, 25, 25));
+  p.setColor(QPalette::Shadow, Qt::black);
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    p.setColor(QPalette::Disabled, role, grey);
+  QApplication::setPalette(p);
+  return TRUE;
 }

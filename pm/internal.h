@@ -60,6 +60,9 @@ int PmDialogUnitsX(const QWidget *w, int du);
 int PmDialogUnitsY(const QWidget *w, int du);
 // Closing a window and the help key reach the window procedure as messages.
 void PmWatchDialog(QWidget *form);
+// A window's size and place, kept per user between runs.
+void PmKeepPlace(QWidget *w, ULONG id);
+void PmTakePlace(QWidget *w, ULONG id);
 
 // ---- Entry fields (field.cpp).
 void PmWireField(QLineEdit *e);

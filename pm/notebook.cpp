@@ -64,6 +64,7 @@ class NotebookTabBar : public QTabBar {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
         focus.rect = tabRect(i).adjusted(4, 4, -4, -4);
+        focus.state |= QStyle::State_KeyboardFocusChange;  // however the tabs got the focus
         painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
       }
     }

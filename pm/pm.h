@@ -350,6 +350,9 @@ std::string PmAccessibleName(HWND hwnd);
 std::vector<HWND> PmTabOrder(HWND hwndDlg);
 // Whether Tab stops at the control (for a notebook: at its tabs).
 BOOL PmIsTabStop(HWND hwnd);
+// Fusion with its light colours ("light"), or with dark ones ("dark"), as
+// a desktop theme would set them.
+BOOL PmSetTheme(std::string_view name);
 // Saves a picture of the window; gives FALSE when it cannot.
 BOOL PmGrabWindow(HWND hwnd, std::string_view pngPath);
 // Runs pending window work (deferred deletions, layout) once.

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QLayout>
 #include <QScreen>
+#include <QSettings>
 
 #include <unistd.h>
 
@@ -91,8 +92,15 @@ HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE, ULON
     delete form;
     return 0;
   }
+  // A page keeps its form's size; a window opens with it (or as wide as its
+  // form asks to open) and can shrink only as far as its layout lets every
+  // control keep its text.
+  QSize formSize;
   if (QVariant cx = form->property("pmCx"), cy = form->property("pmCy"); cx.isValid() && cy.isValid())
-    form->setMinimumSize(PmDialogUnitsX(form, cx.toInt()), PmDialogUnitsY(form, cy.toInt()));
+    formSize = QSize(PmDialogUnitsX(form, cx.toInt()), PmDialogUnitsY(form, cy.toInt()));
+  if (QVariant open = form->property("pmOpenCx"); open.isValid())
+    formSize.setWidth(std::max(formSize.width(), PmDialogUnitsX(form, open.toInt())));
+  if (parentWidget && formSize.isValid()) form->setMinimumSize(formSize);
   if (parentWidget) form->hide();
   PmWatchDialog(form);
 
@@ -108,6 +116,7 @@ HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE, ULON
   PmRegisterChildren(h, form);
   if (QLayout *lay = form->layout()) lay->activate();
   form->adjustSize();
+  if (!parentWidget && formSize.isValid()) form->resize(form->size().expandedTo(formSize));
 
   WinSendMsg(h, WM_INITDLG, 0, MPFROMP(pCreateParams));
   return PmLookup(h) ? h : 0;
@@ -133,6 +142,7 @@ ULONG WinProcessDlg(HWND hwndDlg) {
 BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult) {
   PmWin *w = PmLookup(hwndDlg);
   if (!w) return FALSE;
+  PmKeepPlace(w->widget, w->id);
   w->dismissed = true;
   w->result = usResult;
   w->widget->hide();
