@@ -136,16 +136,29 @@ bool loadLibrary(const QString &path, std::map<ULONG, Panel> &panels) {
 
 void showPanel(HelpInstance &hi, ULONG id);
 
-// Beside the program's window, on the side with room, as high as it is.
+// Beside the program's window, as high as it is, on the side with room;
+// narrower when neither side has room for its width, over the window's
+// edge only when even that does not fit.
 void placeBeside(QWidget *help, HWND app) {
   QWidget *main = PmTopWidgetOf(app);
   if (!main || !main->isVisible()) return;
-  QRect m = main->frameGeometry();
-  QScreen *screen = main->screen();
-  QRect room = screen ? screen->availableGeometry() : QRect();
+  const QRect m = main->frameGeometry();
+  const QRect room = main->screen() ? main->screen()->availableGeometry() : QRect();
+  const int frame = help->frameGeometry().width() - help->width();
   int width = help->frameGeometry().width();
-  int x = m.right() + 1;
-  if (room.isValid() && x + width > room.right() + 1) x = std::max(room.left(), m.left() - width);
+  help->resize(help->width(), std::max(help->minimumSizeHint().height(), main->height()));
+  if (!room.isValid()) {
+    help->move(m.right() + 1, m.top());
+    return;
+  }
+  const int right = room.right() - m.right(), left = m.left() - room.left();
+  const int side = std::max(right, left);
+  constexpr int kNarrowest = 360;
+  if (width > side && side >= kNarrowest) {
+    width = side;
+    help->resize(width - frame, help->height());
+  }
+  int x = right >= width ? m.right() + 1 : left >= width ? m.left() - width : room.right() + 1 - width;
   help->move(x, m.top());
 }
 
