@@ -304,6 +304,8 @@ BOOL PmSetWindowUnmodified(HWND hwnd);
 
 // Driving the program without a person: tests and acceptance runs.
 // With a hook set, message boxes are answered by it and none appears.
+// The functions that press, type, paste and grab are in the qarn_pm_drive
+// library (pm/drive.cpp), which the program itself does not link.
 using MessageBoxHook = std::function<ULONG(HWND owner, const std::string &text,
                                            const std::string &caption, ULONG style)>;
 void PmSetMessageBoxHook(MessageBoxHook hook);
