@@ -42,6 +42,7 @@ SWCNTRL sw;
 MRESULT WMInitDlg(HWND, ULONG, MPARAM, MPARAM);
 MRESULT WMCommand(HWND, ULONG, MPARAM, MPARAM);
 MRESULT WMHelp(HWND, ULONG, MPARAM, MPARAM);
+MRESULT WMClose(HWND, ULONG, MPARAM, MPARAM);
 MRESULT MainSave(HWND, ULONG, MPARAM, MPARAM);
 MRESULT MainReview(HWND, ULONG, MPARAM, MPARAM);
 MRESULT MainExit(HWND, ULONG, MPARAM, MPARAM);
@@ -67,6 +68,7 @@ const MSGMAP messages[] = {
     {WM_INITDLG, WMInitDlg},
     {WM_COMMAND, WMCommand},
     {WM_HELP, WMHelp},
+    {WM_CLOSE, WMClose},
     {0, nullptr},
 };
 
@@ -294,6 +296,7 @@ void enableUndo(HWND hWnd) {
 // The pages show the files again, as after a Save.
 void refreshPages(HWND hWnd) {
   WinSendMsg(hUserPage, WM_COMMAND, MPFROMSHORT(7), 0);
+  PmSetWindowUnmodified(hWnd);
   enableUndo(hWnd);
 }
 
@@ -323,6 +326,25 @@ MRESULT MainReview(HWND hWnd, ULONG, MPARAM, MPARAM) {
 MRESULT MainExit(HWND hWnd, ULONG, MPARAM, MPARAM) {
   WinSendMsg(hWnd, WM_CLOSE, 0, 0);
   return 0;
+}
+
+// Exit, the close button and the window manager's close: changed settings
+// are saved, left or kept on the user's word. Yes leaves only when the Save
+// went through (a backup that cannot be written stops it, and the changes
+// are still there to save).
+MRESULT WMClose(HWND hWnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (PmIsWindowModified(hWnd)) {
+    switch (WinMessageBox(HWND_DESKTOP, hWnd, "Save changes to the start-up files?", "Qarnwell", 0,
+                          MB_YESNOCANCEL | MB_QUERY | MB_MOVEABLE)) {
+      case MBID_YES:
+        MainSave(hWnd, WM_COMMAND, MPFROMSHORT(990), 0);
+        if (PmIsWindowModified(hWnd)) return 0;
+        break;
+      case MBID_NO: break;
+      default: return 0;
+    }
+  }
+  return WinDefDlgProc(hWnd, msg, mp1, mp2);
 }
 
 const char *tmpFor(const std::string &file) { return file == szAEFile ? szAETmpFile : szTmpFile; }

@@ -116,6 +116,7 @@ CheckDisplay checkTexts(const std::string &configName, const std::string &config
 void finish(HWND hWnd, HWND userPage, SaveStep &step, const PageRun &run, const std::string &failed) {
   HistoryAfter(step);
   WinSendMsg(userPage, WM_COMMAND, MPFROMSHORT(7), 0);  // the pages show the files again
+  PmSetWindowUnmodified(hWnd);
   const FileChange &c = step.files[0], &a = step.files[1];
   CheckDisplay check = checkTexts(c.file, c.after.value_or(""), a.after.value_or(""));
   ShowSaveStatus(hWnd, step, run.stopped, failed, check.summary);

@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -43,6 +46,7 @@ struct HelpInstance {
   QString title;
   std::unique_ptr<QWidget> window;
   QTextBrowser *browser = nullptr;
+  QListWidget *contents = nullptr;  // every panel, by title
   ULONG shown = 0;
   HWND app = 0;
 };
@@ -130,19 +134,70 @@ bool loadLibrary(const QString &path, std::map<ULONG, Panel> &panels) {
   return !panels.empty();
 }
 
+void showPanel(HelpInstance &hi, ULONG id);
+
+// Beside the program's window, as high as it is, on the side with room;
+// narrower when neither side has room for its width, over the window's
+// edge only when even that does not fit.
+void placeBeside(QWidget *help, HWND app) {
+  QWidget *main = PmTopWidgetOf(app);
+  if (!main || !main->isVisible()) return;
+  const QRect m = main->frameGeometry();
+  const QRect room = main->screen() ? main->screen()->availableGeometry() : QRect();
+  const int frame = help->frameGeometry().width() - help->width();
+  int width = help->frameGeometry().width();
+  help->resize(help->width(), std::max(help->minimumSizeHint().height(), main->height()));
+  if (!room.isValid()) {
+    help->move(m.right() + 1, m.top());
+    return;
+  }
+  const int right = room.right() - m.right(), left = m.left() - room.left();
+  const int side = std::max(right, left);
+  constexpr int kNarrowest = 360;
+  if (width > side && side >= kNarrowest) {
+    width = side;
+    help->resize(width - frame, help->height());
+  }
+  int x = right >= width ? m.right() + 1 : left >= width ? m.left() - width : room.right() + 1 - width;
+  help->move(x, m.top());
+}
+
+void buildWindow(HelpInstance &hi) {
+  hi.window = std::make_unique<HelpWindow>();
+  hi.window->resize(620, 440);
+  auto *lay = new QHBoxLayout(hi.window.get());
+  hi.contents = new QListWidget;
+  hi.contents->setAccessibleName("Contents");
+  for (const auto &[panel, p] : hi.panels) {
+    auto *item = new QListWidgetItem(p.title.isEmpty() ? QString::number(panel) : p.title, hi.contents);
+    item->setData(Qt::UserRole, static_cast<uint>(panel));
+  }
+  hi.contents->setMaximumWidth(hi.contents->sizeHintForColumn(0) + 2 * hi.contents->frameWidth() + 8);
+  hi.browser = new QTextBrowser;
+  lay->addWidget(hi.contents);
+  lay->addWidget(hi.browser, 1);
+  HelpInstance *instance = &hi;
+  QObject::connect(hi.contents, &QListWidget::itemActivated, hi.window.get(), [instance](QListWidgetItem *item) {
+    showPanel(*instance, item->data(Qt::UserRole).toUInt());
+  });
+  QObject::connect(hi.contents, &QListWidget::currentItemChanged, hi.window.get(),
+                   [instance](QListWidgetItem *item) {
+                     if (item && item->data(Qt::UserRole).toUInt() != instance->shown)
+                       showPanel(*instance, item->data(Qt::UserRole).toUInt());
+                   });
+}
+
 void showPanel(HelpInstance &hi, ULONG id) {
   const Panel &p = hi.panels.at(id);
-  if (!hi.window) {
-    hi.window = std::make_unique<HelpWindow>();
-    hi.window->setWindowTitle(hi.title);
-    hi.window->resize(520, 420);
-    auto *lay = new QVBoxLayout(hi.window.get());
-    hi.browser = new QTextBrowser;
-    lay->addWidget(hi.browser);
-
-  }
+  if (!hi.window) buildWindow(hi);
   hi.browser->setHtml("<h2>" + p.title.toHtmlEscaped() + "</h2>" + p.html);
   hi.shown = id;
+  // Titled with the panel, and the program it belongs to.
+  hi.window->setWindowTitle(p.title.isEmpty() || p.title == hi.title ? hi.title : p.title + " - " + hi.title);
+  for (int row = 0; row < hi.contents->count(); ++row)
+    if (hi.contents->item(row)->data(Qt::UserRole).toUInt() == id && hi.contents->currentRow() != row)
+      hi.contents->setCurrentRow(row);
+  if (!hi.window->isVisible()) placeBeside(hi.window.get(), hi.app);
   hi.window->show();
   if (QGuiApplication::platformName() != "offscreen") hi.window->raise();  // offscreen cannot, and says so
 }
@@ -202,4 +257,27 @@ std::string PmHelpPanelText(HWND hwnd) {
   auto it = g_help.find(hwnd);
   if (it == g_help.end() || !it->second.browser) return {};
   return it->second.browser->toPlainText().toStdString();
+}
+
+std::vector<std::string> PmHelpContents(HWND hwnd) {
+  std::vector<std::string> titles;
+  auto it = g_help.find(hwnd);
+  if (it == g_help.end()) return titles;
+  for (const auto &[panel, p] : it->second.panels) titles.push_back(p.title.toStdString());
+  return titles;
+}
+
+BOOL PmHelpChooseContents(HWND hwnd, std::size_t row) {
+  auto it = g_help.find(hwnd);
+  if (it == g_help.end() || !it->second.contents || row >= static_cast<std::size_t>(it->second.contents->count()))
+    return FALSE;
+  QListWidget *list = it->second.contents;
+  list->setCurrentRow(static_cast<int>(row));
+  emit list->itemActivated(list->item(static_cast<int>(row)));
+  return TRUE;
+}
+
+std::string PmHelpWindowTitle(HWND hwnd) {
+  auto it = g_help.find(hwnd);
+  return it == g_help.end() || !it->second.window ? std::string() : it->second.window->windowTitle().toStdString();
 }

@@ -57,6 +57,9 @@ ULONG askBox(HWND hwndOwner, std::string_view text, std::string_view caption, UL
   std::vector<Choice> choices;
   switch (flStyle & 0x000F) {
     case MB_OKCANCEL: choices = {{QMessageBox::Ok, MBID_OK}, {QMessageBox::Cancel, MBID_CANCEL}}; break;
+    case MB_YESNOCANCEL:
+      choices = {{QMessageBox::Yes, MBID_YES}, {QMessageBox::No, MBID_NO}, {QMessageBox::Cancel, MBID_CANCEL}};
+      break;
     case MB_YESNO: choices = {{QMessageBox::Yes, MBID_YES}, {QMessageBox::No, MBID_NO}}; break;
     default: choices = {{QMessageBox::Ok, MBID_OK}}; break;
   }

@@ -112,6 +112,7 @@ constexpr LONG CLR_PALEGRAY = 15;
 // Message boxes.
 constexpr ULONG MB_OK = 0x0000;
 constexpr ULONG MB_OKCANCEL = 0x0001;
+constexpr ULONG MB_YESNOCANCEL = 0x0003;
 constexpr ULONG MB_YESNO = 0x0004;
 constexpr ULONG MB_QUERY = 0x0010;
 constexpr ULONG MB_WARNING = 0x0020;
@@ -237,6 +238,8 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
 BOOL WinQueryWindowPos(HWND hwnd, LONG *x, LONG *y, LONG *cx, LONG *cy);
 LONG WinQuerySysValue(HWND hwndDesktop, LONG iSysValue);
 BOOL WinQueryWindowProcess(HWND hwnd, PID *ppid, TID *ptid);
+// The control that has the keyboard focus (a notebook for its tabs); 0 when none of ours.
+HWND WinQueryFocus(HWND hwndDesktop);
 
 // The program's icon (pointer resource 1).
 HPOINTER WinLoadPointer(HWND hwndDesktop, HMODULE hmod, ULONG idres);
@@ -245,7 +248,8 @@ HPOINTER WinLoadPointer(HWND hwndDesktop, HMODULE hmod, ULONG idres);
 HSWITCH WinAddSwitchEntry(const SWCNTRL *pswctl);
 BOOL WinQuerySwitchEntry(HSWITCH hswitch, SWCNTRL *pswctl);
 
-// A modal message box; gives the id of the pressed button.
+// A modal message box; gives the id of the pressed button (Escape gives
+// the last: Cancel, No or OK).
 ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, std::string_view text, std::string_view caption,
                     ULONG idWindow, ULONG flStyle);
 
@@ -309,9 +313,17 @@ void PmSetReviewHook(ReviewHook hook);
 // for PmReviewFocusName.
 void PmPressKeyInNextReview(std::string_view key, std::string_view pngPath = {});
 std::string PmReviewFocusName();
+// Whether the user changed a setting (an entry field, check box or radio
+// button) in the window since the program last showed it; the title bar
+// shows the mark while so. Unmodified takes what the controls show now as
+// shown.
+BOOL PmIsWindowModified(HWND hwnd);
+BOOL PmSetWindowUnmodified(HWND hwnd);
 
 // Driving the program without a person: tests and acceptance runs.
 // With a hook set, message boxes are answered by it and none appears.
+// The functions that press, type, paste and grab are in the qarn_pm_drive
+// library (pm/drive.cpp), which the program itself does not link.
 using MessageBoxHook = std::function<ULONG(HWND owner, const std::string &text,
                                            const std::string &caption, ULONG style)>;
 void PmSetMessageBoxHook(MessageBoxHook hook);
@@ -322,19 +334,39 @@ void PmSetMessageBoxWatch(MessageBoxWatch watch);
 // The panel the help window shows now, 0 when it is not open.
 ULONG PmHelpPanelShown(HWND hwndHelpInstance);
 std::string PmHelpPanelText(HWND hwndHelpInstance);
+// The help window's contents list (the panels' titles), an entry chosen
+// from it (once the window is open), and the window's title.
+std::vector<std::string> PmHelpContents(HWND hwndHelpInstance);
+BOOL PmHelpChooseContents(HWND hwndHelpInstance, std::size_t row);
+std::string PmHelpWindowTitle(HWND hwndHelpInstance);
 // A push button, check box or radio button pressed as by the mouse.
 BOOL PmClickControl(HWND hwndDlg, ULONG id);
 // Characters typed into an entry field at the end of its text: bytes in
 // the files' code page, or characters in UTF-8.
 BOOL PmTypeText(HWND hwndDlg, ULONG id, std::string_view text);
 BOOL PmTypeUnicode(HWND hwndDlg, ULONG id, std::string_view utf8);
+// Text (UTF-8) put on the clipboard.
+BOOL PmSetClipboardText(std::string_view utf8);
+// The window manager's close (its close button, Alt+F4) for the control's window.
+BOOL PmCloseWindow(HWND hwnd);
 // Text (UTF-8) pasted from the clipboard at the end of an entry field.
 BOOL PmPasteText(HWND hwndDlg, ULONG id, std::string_view utf8);
 // What a control shows, in UTF-8.
 std::string PmControlTextUnicode(HWND hwndDlg, ULONG id);
-// A key pressed in a window (or in a help instance's window): "Return",
-// "Escape", "F1".
+// A key pressed, as a key sequence's text ("Return", "F1", "Ctrl+Z",
+// "Shift+Home", "Alt+S", "Ctrl+PgDown"): a control takes it itself (it gets
+// the focus first); a window (or a help instance's window) gives it to the
+// control with the focus in it. The window is shown and made active first,
+// so shortcuts and mnemonics work.
 BOOL PmPressKey(HWND hwnd, std::string_view key);
+// Characters (UTF-8) typed into a control where its cursor stands.
+BOOL PmTypeHere(HWND hwnd, std::string_view utf8);
+// Opens the control's context menu and chooses the item with this text
+// (without its mnemonic mark: "Undo", "Paste"); FALSE when it is not there
+// or grey.
+BOOL PmContextMenuAction(HWND hwnd, std::string_view action);
+// The text the title bar of the control's window shows.
+std::string PmWindowTitleShown(HWND hwnd);
 // The name a screen reader announces for the control (UTF-8).
 std::string PmAccessibleName(HWND hwnd);
 // The controls Tab stops at, in order, from the window itself round to it
@@ -342,6 +374,9 @@ std::string PmAccessibleName(HWND hwnd);
 std::vector<HWND> PmTabOrder(HWND hwndDlg);
 // Whether Tab stops at the control (for a notebook: at its tabs).
 BOOL PmIsTabStop(HWND hwnd);
+// Fusion with its light colours ("light"), or with dark ones ("dark"), as
+// a desktop theme would set them.
+BOOL PmSetTheme(std::string_view name);
 // Saves a picture of the window; gives FALSE when it cannot.
 BOOL PmGrabWindow(HWND hwnd, std::string_view pngPath);
 // Runs pending window work (deferred deletions, layout) once.
@@ -360,5 +395,13 @@ struct PMCONTROLINFO {
   std::string text;   // an entry field's text
   bool checked = false;
   bool enabled = true;
+  char mnemonic = 0;  // the letter Alt takes to the control (upper case); 0 when none
 };
 std::vector<PMCONTROLINFO> PmQueryControls(HWND hwndDlg);
+// The mnemonics a person can use in the window now: every marked letter
+// of a button, group box or field label in view in the control's window.
+struct PMMNEMONIC {
+  char letter;       // upper case
+  std::string text;  // the text that marks it, without the mark
+};
+std::vector<PMMNEMONIC> PmQueryMnemonics(HWND hwnd);

@@ -39,3 +39,44 @@ TEST_F(QarnTest, DISABLED_ReviewForTheReadme) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window in the light and the dark theme, at the size it opens with and
+// at its smallest, after a Save, and the help window: for looking at.
+TEST_F(QarnTest, DISABLED_WindowInBothThemes) {
+  const char *out = std::getenv("QARN_SHOTS_DIR");
+  ASSERT_NE(out, nullptr) << "set QARN_SHOTS_DIR";
+  UseSamples();
+  for (const char *theme : {"light", "dark"}) {
+    Stop();
+    Start({"CONFIG.SYS", "AUTOEXEC.BAT"});
+    ASSERT_TRUE(PmSetTheme(theme));
+    WinSetWindowPos(hMainDlg, HWND_TOP, 0, 0, 0, 0, SWP_SHOW);
+    PmProcessEvents();
+    const std::string prefix = std::string(out) + "/" + theme + "-";
+    for (auto [page, name] : {std::pair{hShellPage, "shell"}, {hPathPage, "paths"}, {hFATCachePage, "fat"},
+                              {hUserPage, "user"}, {hAboutPage, "about"}}) {
+      TurnTo(page);
+      PmProcessEvents();
+      EXPECT_TRUE(PmGrabWindow(hMainDlg, prefix + name + ".png"));
+    }
+    TurnTo(hPathPage);
+    PmPressKey(hNotebook, "Up");
+    PmPressKey(hNotebook, "Down");
+    PmProcessEvents();
+    EXPECT_TRUE(PmGrabWindow(hMainDlg, prefix + "tabfocus.png"));
+    MainSave();
+    PmProcessEvents();
+    EXPECT_TRUE(PmGrabWindow(hMainDlg, prefix + "saved.png"));
+    WinSetWindowPos(hMainDlg, HWND_TOP, 0, 0, 1, 1, SWP_SIZE);
+    PmProcessEvents();
+    EXPECT_TRUE(PmGrabWindow(hMainDlg, prefix + "smallest.png"));
+    PmPressKey(hMainDlg, "F1");
+    PmProcessEvents();
+    EXPECT_TRUE(PmGrabWindow(hHelpInst, prefix + "help.png"));
+    PmPressKey(hHelpInst, "Escape");
+  }
+}
+
+}  // namespace

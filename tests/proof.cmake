@@ -14,7 +14,7 @@ if(QARN_BUILD_GUI)
   # The whole program on start-up files that are binary, huge, a folder, a
   # pipe, unreadable or gone, and on a disk that fills up.
   add_executable(fault_app_tests fault_main.cpp qarn_fixture.cpp fault_app_test.cpp)
-  target_link_libraries(fault_app_tests PRIVATE qarn_core GTest::gtest GTest::gmock)
+  target_link_libraries(fault_app_tests PRIVATE qarn_core qarn_pm_drive GTest::gtest GTest::gmock)
   target_compile_definitions(fault_app_tests PRIVATE QARN_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples/C")
   add_custom_command(TARGET fault_app_tests POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different
@@ -25,7 +25,7 @@ if(QARN_BUILD_GUI)
   # Start-up and the main Save, measured (bench/run runs them).
   if(benchmark_FOUND)
     add_executable(app_bench ${PROJECT_SOURCE_DIR}/bench/app_bench.cpp)
-    target_link_libraries(app_bench PRIVATE qarn_core benchmark::benchmark)
+    target_link_libraries(app_bench PRIVATE qarn_core qarn_pm_drive benchmark::benchmark)
     target_link_options(app_bench PRIVATE -Wl,--wrap=rename,--wrap=renameat,--wrap=fsync)  # counts replaces and flushes
     add_custom_command(TARGET app_bench POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E copy_if_different

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 
 #include <fstream>
 #include <sstream>
@@ -42,9 +43,12 @@ void QarnTest::SetUp() {
   ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
   dir = tmpl;
   std::filesystem::current_path(dir);
+  // The window keeps its size and place in the user's configuration folder: here, this one.
+  if (const char *config = std::getenv("XDG_CONFIG_HOME")) oldConfigHome = config;
+  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
   PmSetMessageBoxHook([this](HWND owner, const std::string &text, const std::string &caption, ULONG style) {
     boxes.push_back({owner, text, caption, style});
-    if ((style & 0x000F) == MB_YESNO) {
+    if ((style & 0x000F) == MB_YESNO || (style & 0x000F) == MB_YESNOCANCEL) {
       ULONG answer = answers.empty() ? MBID_YES : answers.front();
       if (!answers.empty()) answers.pop_front();
       return answer;
@@ -57,6 +61,8 @@ void QarnTest::TearDown() {
   Stop();
   PmSetMessageBoxHook(nullptr);
   std::filesystem::current_path(oldCwd);
+  if (oldConfigHome) setenv("XDG_CONFIG_HOME", oldConfigHome->c_str(), 1);
+  else unsetenv("XDG_CONFIG_HOME");
   std::error_code ec;
   std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
   std::filesystem::remove_all(dir, ec);

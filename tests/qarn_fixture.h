@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,8 @@ class QarnTest : public ::testing::Test {
 
   std::filesystem::path dir;
   std::filesystem::path oldCwd;
+  std::optional<std::string> oldConfigHome;
   std::vector<ShownBox> boxes;
-  std::deque<ULONG> answers;  // Yes/No questions take these in order, Yes when none is left; OK otherwise
+  std::deque<ULONG> answers;  // questions (Yes/No, Yes/No/Cancel) take these in order, Yes when none is left; OK otherwise
   bool started = false;
 };
