@@ -227,13 +227,23 @@ int get(const Context &c) {
   return found ? kOk : kAbsent;
 }
 
-// The helper that runs the pages, beside this program.
+// The helper that runs the pages: beside this program in the build, in
+// ../lib/qarnwell when installed.
 int show(const Context &c) {
   std::error_code ec;
   fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  fs::path helper = self.parent_path() / "qarnctl-show";
-  if (ec || !fs::exists(helper, ec)) {
-    complain("show needs qarnctl-show beside qarnctl (" + helper.string() + "), which is built with the window");
+  fs::path helper;
+  for (fs::path candidate : {self.parent_path() / "qarnctl-show",
+                             self.parent_path().parent_path() / "lib" / "qarnwell" / "qarnctl-show"}) {
+    std::error_code missing;
+    if (!ec && fs::exists(candidate, missing)) {
+      helper = candidate;
+      break;
+    }
+  }
+  if (helper.empty()) {
+    complain("show needs qarnctl-show beside qarnctl or in " +
+             (self.parent_path().parent_path() / "lib" / "qarnwell").string() + ", which is built with the window");
     return kError;
   }
   std::vector<std::string> args = {helper.string()};

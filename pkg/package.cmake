@@ -1,0 +1,55 @@
+# What a Debian package needs besides the program: compressed man pages,
+# the copyright file and changelog, and the CPack settings (cd build && cpack).
+include(GNUInstallDirs)
+
+set(QARN_MAINTAINER "the Qarnwell authors <authors@qarnwell.org>"
+    CACHE STRING "The package's maintainer, a name with an address")
+
+# Compressed as Debian wants them; -n keeps names and times out of the
+# header, so the same source gives the same bytes.
+function(qarn_gzip source output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND sh -c "gzip -9nc \"$0\" > \"$1\"" ${source} ${output}
+    DEPENDS ${source} VERBATIM)
+endfunction()
+
+function(qarn_install_man page)
+  get_filename_component(name ${page} NAME)
+  set(out ${CMAKE_BINARY_DIR}/man/${name}.gz)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/man)
+  qarn_gzip(${page} ${out})
+  add_custom_target(man_${name} ALL DEPENDS ${out})
+  install(FILES ${out} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endfunction()
+
+# The changelog's first entry names the version being built.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/changelog QARN_CHANGELOG_TOP LIMIT_COUNT 1)
+if(NOT QARN_CHANGELOG_TOP MATCHES "^qarnwell \\(${PROJECT_VERSION}-([0-9]+)\\) ")
+  message(FATAL_ERROR "pkg/changelog: the first entry must be qarnwell (${PROJECT_VERSION}-N), not: ${QARN_CHANGELOG_TOP}")
+endif()
+set(QARN_PACKAGE_RELEASE ${CMAKE_MATCH_1})
+
+set(QARN_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/qarnwell)
+qarn_gzip(${CMAKE_CURRENT_LIST_DIR}/changelog ${CMAKE_BINARY_DIR}/changelog.Debian.gz)
+add_custom_target(package_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.Debian.gz)
+install(FILES ${CMAKE_BINARY_DIR}/changelog.Debian.gz ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${QARN_DOC_DIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME qarnwell)
+set(CPACK_PACKAGE_CONTACT "${QARN_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "view and change OS/2 CONFIG.SYS and DOS AUTOEXEC.BAT statements")
+set(CPACK_PACKAGE_DESCRIPTION_FILE ${CMAKE_CURRENT_LIST_DIR}/description)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${QARN_PACKAGE_RELEASE})
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The binaries go in stripped; their symbols into qarnwell-dbgsym.
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+# What Qt loads at run time, which the libraries' links do not show: the
+# SVG image plugin for the icon and the platform plugins.
+if(QARN_BUILD_GUI)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-qpa-plugins")
+endif()
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+include(CPack)
