@@ -76,8 +76,8 @@ const char *kindName(PmControlKind kind) {
 }
 
 std::string asJson(const std::vector<Page> &pages, const CodePageTable &cp) {
-  std::string out = "{\"config\": " + JsonString(DecodeToUtf8(cp, szConfigFile)) +
-                    ", \"autoexec\": " + JsonString(DecodeToUtf8(cp, szAEFile)) +
+  // File names are host names, already UTF-8: the code page is for the files' contents.
+  std::string out = "{\"config\": " + JsonString(szConfigFile) + ", \"autoexec\": " + JsonString(szAEFile) +
                     ", \"codepage\": " + std::to_string(cp.number) + ", \"pages\": [";
   for (std::size_t p = 0; p < pages.size(); ++p) {
     out += p ? ",\n  " : "\n  ";
@@ -155,7 +155,7 @@ int main(int argc, char **argv) {
   // The pages show defaults for what they cannot read; say that they could not.
   for (const char *file : {szConfigFile, szAEFile}) {
     if (!ReadFileBytes(file)) {
-      std::fprintf(stderr, "qarnctl: %s: Error opening file for reading.\n", DecodeToUtf8(*cp, file).c_str());
+      std::fprintf(stderr, "qarnctl: %s: Error opening file for reading.\n", file);
       status = 2;
     }
   }

@@ -20,4 +20,8 @@ QString PmDecode(std::string_view bytes);
 std::string PmEncode(const QString &text);
 // Whether the code page has a byte for this character.
 bool PmEncodable(QChar c);
+// Host file names as UTF-8 bytes; a byte that is not part of UTF-8 stands
+// as a lone surrogate (U+DC80 plus the byte) and goes back as that byte.
+QString PmDecodeHost(std::string_view bytes);
+std::string PmEncodeHost(const QString &text);
 

@@ -290,6 +290,10 @@ APIRET DosStartSession(const STARTDATA *psd, ULONG *pidSession, PID *ppid);
 // cannot convert, or one that is not one byte a character.
 BOOL PmSetCodePage(ULONG codePage);
 ULONG PmQueryCodePage();
+// A window whose text is host file names (an entry field for one, the
+// status line): its text is in the host's encoding, UTF-8, whatever the
+// files' code page. A byte that is not UTF-8 still comes back as it was.
+BOOL PmSetHostText(HWND hwnd);
 
 // Driving the program without a person: tests and acceptance runs.
 // With a hook set, message boxes are answered by it and none appears.

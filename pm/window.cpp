@@ -79,6 +79,9 @@ QString fromPm(std::string_view s) { return PmDecode(s); }
 
 std::string toPm(const QString &s) { return PmEncode(s); }
 
+// Host file names keep the host's encoding (PmSetHostText).
+bool hostText(const QObject *w) { return w && w->property("pmHostText").toBool(); }
+
 // A line break, Ctrl-Z or NUL in a field would reach a start-up file as a
 // line of its own, or end its text.
 bool forbidden(QChar c) { return c == '\r' || c == '\n' || c == QChar(0x1A) || c == QChar(0); }
@@ -98,6 +101,12 @@ class FieldValidator : public QValidator {
       if (!forbidden(input[i])) continue;
       input.remove(i, 1);
       if (i < pos) --pos;
+    }
+    if (hostText(parent())) {
+      // The limit counts the bytes of the name, which is what the program keeps.
+      QVariant limit = parent()->property("pmLimit");
+      bool fits = !limit.isValid() || PmEncodeHost(input).size() <= static_cast<std::size_t>(limit.toInt());
+      return fits ? Acceptable : Invalid;
     }
     for (QChar c : input)
       if (!PmEncodable(c)) return Invalid;
@@ -563,7 +572,7 @@ HAB WinInitialize(ULONG) {
     if (!displayAvailable(probe)) return 0;
     new QApplication(g_argc, g_argv);
     QApplication::setApplicationName("Qarnwell");
-    QApplication::setDesktopFileName("qarnwell");
+    QApplication::setDesktopFileName("org.qarnwell.Qarnwell");
     QApplication::setQuitOnLastWindowClosed(false);  // the dialog loop decides when to end
   }
   if (!g_filter) g_filter = new DialogFilter(qApp);
@@ -733,7 +742,14 @@ BOOL WinEnableControl(HWND hwndDlg, ULONG id, BOOL enable) {
 BOOL WinSetWindowText(HWND hwnd, std::string_view text) {
   QWidget *w = widgetOf(hwnd);
   if (!w) return FALSE;
-  setLabelText(w, fromPm(text));
+  setLabelText(w, hostText(w) ? PmDecodeHost(text) : fromPm(text));
+  return TRUE;
+}
+
+BOOL PmSetHostText(HWND hwnd) {
+  QWidget *w = widgetOf(hwnd);
+  if (!w) return FALSE;
+  w->setProperty("pmHostText", true);
   return TRUE;
 }
 
@@ -742,7 +758,7 @@ LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, char *pchBuffer) {
   pchBuffer[0] = '\0';
   QWidget *w = widgetOf(hwnd);
   if (!w) return 0;
-  std::string t = toPm(labelText(w));
+  std::string t = hostText(w) ? PmEncodeHost(labelText(w)) : toPm(labelText(w));
   std::size_t n = std::min<std::size_t>(t.size(), static_cast<std::size_t>(cchBufferMax) - 1);
   std::memcpy(pchBuffer, t.data(), n);
   pchBuffer[n] = '\0';
@@ -751,7 +767,8 @@ LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, char *pchBuffer) {
 
 LONG WinQueryWindowTextLength(HWND hwnd) {
   QWidget *w = widgetOf(hwnd);
-  return w ? static_cast<LONG>(toPm(labelText(w)).size()) : 0;
+  if (!w) return 0;
+  return static_cast<LONG>((hostText(w) ? PmEncodeHost(labelText(w)) : toPm(labelText(w))).size());
 }
 
 BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, std::string_view text) {
