@@ -10,14 +10,6 @@ namespace {
 std::vector<SaveStep> g_steps;
 }
 
-SaveStep HistoryBefore(const std::string &configFile, const std::string &aeFile) {
-  SaveStep step;
-  step.files[0].file = configFile;
-  step.files[1].file = aeFile;
-  for (FileChange &f : step.files) f.before = ReadFileBytes(f.file);
-  return step;
-}
-
 void HistoryAfter(SaveStep &step) {
   bool changed = false;
   for (FileChange &f : step.files) {

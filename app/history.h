@@ -19,8 +19,6 @@ struct SaveStep {
   FileChange files[2];
 };
 
-// Takes both files as they are now, before a Save.
-SaveStep HistoryBefore(const std::string &configFile, const std::string &aeFile);
 // Fills in both files as the Save left them and adds the step; a Save that
 // changed nothing adds no step.
 void HistoryAfter(SaveStep &step);

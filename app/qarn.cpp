@@ -17,6 +17,7 @@
 #include "app/msgmap.h"
 #include "app/history.h"
 #include "app/pmfuncs.h"
+#include "app/save.h"
 #include "app/status.h"
 #include "pages/page.h"
 #include "pages/about.h"
@@ -37,12 +38,12 @@ namespace {
 
 HELPINIT helpData;
 SWCNTRL sw;
-bool configBackedUp = false, aeBackedUp = false;  // this run's backups are taken
 
 MRESULT WMInitDlg(HWND, ULONG, MPARAM, MPARAM);
 MRESULT WMCommand(HWND, ULONG, MPARAM, MPARAM);
 MRESULT WMHelp(HWND, ULONG, MPARAM, MPARAM);
 MRESULT MainSave(HWND, ULONG, MPARAM, MPARAM);
+MRESULT MainReview(HWND, ULONG, MPARAM, MPARAM);
 MRESULT MainExit(HWND, ULONG, MPARAM, MPARAM);
 MRESULT MainUndo(HWND, ULONG, MPARAM, MPARAM);
 MRESULT MainUndoAll(HWND, ULONG, MPARAM, MPARAM);
@@ -71,6 +72,7 @@ const MSGMAP messages[] = {
 
 const MSGMAP commands[] = {
     {990, MainSave},
+    {997, MainReview},
     {993, MainExit},
     {992, MainUndo},
     {995, MainUndoAll},
@@ -267,7 +269,7 @@ MRESULT WMInitDlg(HWND hWnd, ULONG, MPARAM, MPARAM mp2) {
   CenterWindow(hWnd);
 
   HistoryClear();
-  configBackedUp = aeBackedUp = false;
+  ForgetBackups();
   enableUndo(hWnd);
   ShowFileStatus(hWnd);
   return 0;
@@ -284,27 +286,6 @@ MRESULT WMHelp(HWND, ULONG msg, MPARAM, MPARAM) {
   return 0;
 }
 
-// Before the run's first Save, each file is copied to its backup, so that
-// it can be had back by hand after the program has ended. A backup that
-// cannot be written stops the Save before anything changes.
-bool takeBackups(HWND hWnd) {
-  const struct {
-    const char *file;
-    const char *backup;
-    bool *taken;
-  } files[] = {{szConfigFile, szBakFile, &configBackedUp}, {szAEFile, szAEBakFile, &aeBackedUp}};
-  for (const auto &f : files) {
-    if (*f.taken || !ReadFileBytes(f.file)) continue;
-    std::string failed = WriteBackup(f.file, f.backup);
-    if (!failed.empty()) {
-      WinMessageBox(HWND_DESKTOP, hWnd, failed + " Nothing was saved.", "Error", 0, MB_OK | MB_ERROR | MB_MOVEABLE);
-      return false;
-    }
-    *f.taken = true;
-  }
-  return true;
-}
-
 // Undo and Undo all work when there is a Save to undo.
 void enableUndo(HWND hWnd) {
   for (ULONG id : {992u, 995u}) WinEnableControl(hWnd, id, HistoryEmpty() ? FALSE : TRUE);
@@ -316,14 +297,26 @@ void refreshPages(HWND hWnd) {
   enableUndo(hWnd);
 }
 
+// The pages in the order Save reaches them, with their tab names; the User
+// settings page is left out: Save runs it last.
+std::vector<SavePage> savePages() {
+  std::vector<SavePage> pages;
+  for (HWND *page : kSaveOrder) {
+    if (page == &hUserPage) continue;
+    for (const PageRow &row : kPages)
+      if (row.global == page) pages.push_back({*page, row.tabText});
+  }
+  return pages;
+}
+
 MRESULT MainSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
-  if (!takeBackups(hWnd)) return 0;
-  SaveStep step = HistoryBefore(szConfigFile, szAEFile);
-  for (HWND *page : kSaveOrder) WinSendMsg(*page, WM_COMMAND, MPFROMSHORT(990), 0);
-  HistoryAfter(step);
-  WinSendMsg(hUserPage, WM_COMMAND, MPFROMSHORT(7), 0);
-  ShowSaveStatus(hWnd, step);
-  enableUndo(hWnd);
+  if (UserWantsReview()) ReviewAndSave(hWnd, savePages(), hUserPage);
+  else SaveAll(hWnd, savePages(), hUserPage);
+  return 0;
+}
+
+MRESULT MainReview(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  ReviewAndSave(hWnd, savePages(), hUserPage);
   return 0;
 }
 
@@ -339,6 +332,7 @@ const char *tmpFor(const std::string &file) { return file == szAEFile ? szAETmpF
 // only overwritten when the user says so. False when the undo stops.
 bool putBack(HWND hWnd, const std::vector<std::pair<FileChange, std::optional<std::string>>> &files) {
   for (const auto &[back, last] : files) {
+    if (back.before == last) continue;  // a file that Save did not change is not undone
     std::optional<std::string> now = ReadFileBytes(back.file);
     if (now == last) continue;
     std::string question = back.file + " has been changed outside Qarnwell since it was saved. "
@@ -347,7 +341,7 @@ bool putBack(HWND hWnd, const std::vector<std::pair<FileChange, std::optional<st
       return false;
   }
   for (const auto &[back, last] : files) {
-    if (!back.before || ReadFileBytes(back.file) == back.before) continue;
+    if (back.before == last || !back.before || ReadFileBytes(back.file) == back.before) continue;
     std::string failed = ReplaceFile(back.file, tmpFor(back.file), *back.before);
     if (!failed.empty()) {
       PageError(hWnd, failed.c_str());

@@ -40,7 +40,17 @@ void ShowFileStatus(HWND hwndMain) {
                     describe("CONFIG.SYS", szConfigFile) + "\n" + describe("AUTOEXEC.BAT", szAEFile));
 }
 
-void ShowSaveStatus(HWND hwndMain, const SaveStep &step) {
-  WinSetDlgItemText(hwndMain, kStatusLine,
-                    "Saved: " + changes("CONFIG.SYS", step.files[0]) + "; " + changes("AUTOEXEC.BAT", step.files[1]));
+void ShowSaveStatus(HWND hwndMain, const SaveStep &step, const std::vector<std::string> &stopped,
+                    const std::string &failed) {
+  std::string text = "Saved: " + changes("CONFIG.SYS", step.files[0]) + "; " + changes("AUTOEXEC.BAT", step.files[1]);
+  if (!failed.empty()) text += ". Not written: " + failed;
+  if (!stopped.empty()) {
+    text += ". Not saved: ";
+    for (std::size_t i = 0; i < stopped.size(); ++i) text += (i ? "; " : "") + stopped[i];
+  }
+  WinSetDlgItemText(hwndMain, kStatusLine, text);
+}
+
+void ShowReviewClosed(HWND hwndMain) {
+  WinSetDlgItemText(hwndMain, kStatusLine, "Review closed: nothing was written.");
 }

@@ -2,10 +2,17 @@
 // and what the last Save changed.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "app/history.h"
 #include "pm/pm.h"
 
 // The two working files as host paths, and whether each can be read.
 void ShowFileStatus(HWND hwndMain);
-// What a main Save did to each file.
-void ShowSaveStatus(HWND hwndMain, const SaveStep &step);
+// What a main Save did to each file, the pages that did not save all they
+// hold, and the store's message when writing failed.
+void ShowSaveStatus(HWND hwndMain, const SaveStep &step, const std::vector<std::string> &stopped,
+                    const std::string &failed);
+// A review closed without saving.
+void ShowReviewClosed(HWND hwndMain);

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "app/filechoice.h"
-#include "ctl/diff.h"
+#include "store/diff.h"
 #include "ctl/json.h"
 #include "host/hostpath.h"
 #include "store/codepage.h"

@@ -15,6 +15,7 @@ namespace {
 constexpr ULONG kDialog = 11;
 constexpr USHORT kConfigField = 5;
 constexpr USHORT kAEField = 6;
+constexpr USHORT kReviewBox = 9;
 // What the working names hold, so the name shown is the name used.
 constexpr USHORT kTextLimit = CCHMAXPATHBUF - 1;
 
@@ -28,7 +29,7 @@ MRESULT UserPageEditAEBat(HWND, ULONG, MPARAM, MPARAM);
 MRESULT UserPageSave(HWND, ULONG, MPARAM, MPARAM);
 MRESULT UserPageRefresh(HWND, ULONG, MPARAM, MPARAM);
 MRESULT UserPageSaveSettings(HWND, ULONG, MPARAM, MPARAM);
-constexpr auto UserPageControl = PageNothing;
+MRESULT UserPageControl(HWND, ULONG, MPARAM, MPARAM);
 constexpr auto UserPageCancel = PageKeep;
 constexpr auto UserPageClose = PageClose;
 
@@ -66,6 +67,22 @@ MRESULT UserPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
   PmSetHostText(WinWindowFromID(hWnd, kAEField));
   WinSetDlgItemText(hWnd, kConfigField, szConfigFile);
   WinSetDlgItemText(hWnd, kAEField, szAEFile);
+  if (HINI hini = PrfOpenProfile(hab, pszIniFile)) {
+    char value[8] = "";
+    PrfQueryProfileString(hini, pszShortAppName, "REVIEW", "0", value, sizeof value);
+    PageSetCheck(hWnd, kReviewBox, std::strcmp(value, "1") == 0);
+    PrfCloseProfile(hini);
+  }
+  return 0;
+}
+
+// The review choice is kept as soon as it is made.
+MRESULT UserPageControl(HWND hWnd, ULONG, MPARAM mp1, MPARAM) {
+  if (SHORT1FROMMP(mp1) != kReviewBox || SHORT2FROMMP(mp1) != BN_CLICKED) return 0;
+  if (HINI hini = PrfOpenProfile(hab, pszIniFile)) {
+    PrfWriteProfileString(hini, pszShortAppName, "REVIEW", PageChecked(hWnd, kReviewBox) ? "1" : "0");
+    PrfCloseProfile(hini);
+  }
   return 0;
 }
 
@@ -154,3 +171,5 @@ HWND UserPage(HWND hNoteBk, const char *pTabText, ULONG pageID) {
 MRESULT wpUserPage(HWND hWnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return DispatchMsg(UserPageMsgs, hWnd, msg, mp1, mp2);
 }
+
+bool UserWantsReview() { return hUserPage && PageChecked(hUserPage, kReviewBox); }

@@ -8,6 +8,7 @@
 namespace {
 
 MessageBoxHook g_hook;
+MessageBoxWatch g_watch;
 
 QString fromPm(std::string_view s) { return PmDecode(s); }
 
@@ -24,12 +25,25 @@ QMessageBox::Icon iconFor(ULONG style) {
 }  // namespace
 
 void PmSetMessageBoxHook(MessageBoxHook hook) { g_hook = std::move(hook); }
+void PmSetMessageBoxWatch(MessageBoxWatch watch) { g_watch = std::move(watch); }
+
+namespace {
+ULONG askBox(HWND hwndOwner, std::string_view text, std::string_view caption, ULONG flStyle);
+}
+
+ULONG WinMessageBox(HWND, HWND hwndOwner, std::string_view text, std::string_view caption, ULONG,
+                    ULONG flStyle) {
+  ULONG answer = askBox(hwndOwner, text, caption, flStyle);
+  if (g_watch) g_watch(std::string(text), flStyle, answer);
+  return answer;
+}
 
 // Widgets that belong to a handle are found through the window layer.
 QWidget *PmTopWidgetOf(HWND hwnd);
 
-ULONG WinMessageBox(HWND, HWND hwndOwner, std::string_view text, std::string_view caption, ULONG,
-                    ULONG flStyle) {
+namespace {
+
+ULONG askBox(HWND hwndOwner, std::string_view text, std::string_view caption, ULONG flStyle) {
   if (g_hook) return g_hook(hwndOwner, std::string(text), std::string(caption), flStyle);
   if (!qApp) return MBID_ERROR;
 
@@ -54,3 +68,5 @@ ULONG WinMessageBox(HWND, HWND hwndOwner, std::string_view text, std::string_vie
     if (box.clickedButton() == box.button(c.button)) return c.id;
   return choices.back().id;
 }
+
+}  // namespace

@@ -295,11 +295,28 @@ ULONG PmQueryCodePage();
 // files' code page. A byte that is not UTF-8 still comes back as it was.
 BOOL PmSetHostText(HWND hwnd);
 
+// The review of a Save: what it would write, a line of the window each.
+struct ReviewLine {
+  enum Kind { Heading, Note, Error, Warning, Hunk, Same, Removed, Added } kind;
+  std::string text;  // Heading: UTF-8 (host names); the others: the files' code page
+};
+// Shows the review modal to `owner`, with "Save these changes" and "Close":
+// MBID_YES to save, MBID_NO to close.
+ULONG PmShowReview(HWND owner, std::string_view title, const std::vector<ReviewLine> &lines);
+// With a hook set, a review is answered by it and none appears; it is
+// given the review's text as shown (UTF-8, a line each).
+using ReviewHook = std::function<ULONG(const std::string &title, const std::string &text)>;
+void PmSetReviewHook(ReviewHook hook);
+
 // Driving the program without a person: tests and acceptance runs.
 // With a hook set, message boxes are answered by it and none appears.
 using MessageBoxHook = std::function<ULONG(HWND owner, const std::string &text,
                                            const std::string &caption, ULONG style)>;
 void PmSetMessageBoxHook(MessageBoxHook hook);
+// With a watch set, it hears every message box once answered (by a person
+// or the hook): what it said, its style and the answer.
+using MessageBoxWatch = std::function<void(const std::string &text, ULONG style, ULONG answer)>;
+void PmSetMessageBoxWatch(MessageBoxWatch watch);
 // The panel the help window shows now, 0 when it is not open.
 ULONG PmHelpPanelShown(HWND hwndHelpInstance);
 std::string PmHelpPanelText(HWND hwndHelpInstance);

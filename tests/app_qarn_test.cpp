@@ -421,7 +421,8 @@ TEST_F(QarnTest, OS2NamesFindTheFilesOnAMappedDrive) {
   const std::string config = Read("disk/config.sys");
   EXPECT_NE(config.find("\r\nSET DPATH=C:\\OS2\r\n"), std::string::npos);
   EXPECT_EQ(Read("~CONFIG.TMP"), config);
-  EXPECT_EQ(Read("~AUTOEXE.TMP"), Read("disk/autoexec.bat"));
+  // AUTOEXEC.BAT did not change: it is neither rewritten nor copied.
+  EXPECT_FALSE(std::filesystem::exists(Path("~AUTOEXE.TMP")));
 }
 
 TEST_F(QarnTest, HelpLibraryThatCannotBeFoundGivesNoHelp) {

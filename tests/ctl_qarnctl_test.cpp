@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ctl/diff.h"
+#include "store/diff.h"
 #include "ctl/json.h"
 #include "ctl_run.h"
 

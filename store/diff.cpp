@@ -1,7 +1,8 @@
-#include "ctl/diff.h"
+#include "store/diff.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,6 +75,27 @@ std::vector<Step> editScript(const std::vector<Line> &a, const std::vector<Line>
   return steps;
 }
 
+// The hunks of an edit script as [first, end) step ranges: context before
+// a change, then changes until more than twice the context of unchanged
+// lines follows, then context after.
+std::vector<std::pair<std::size_t, std::size_t>> hunks(const std::vector<Step> &steps) {
+  std::vector<std::pair<std::size_t, std::size_t>> out;
+  std::size_t k = 0;
+  while (k < steps.size()) {
+    while (k < steps.size() && steps[k].op == Op::Same) ++k;
+    if (k == steps.size()) break;
+    std::size_t first = k >= kContext ? k - kContext : 0;
+    std::size_t last = k;  // one past the last change
+    for (std::size_t s = k; s < steps.size(); ++s) {
+      if (steps[s].op != Op::Same) last = s + 1;
+      else if (s - last + 1 > 2 * kContext) break;
+    }
+    k = std::min(steps.size(), last + kContext);
+    out.emplace_back(first, k);
+  }
+  return out;
+}
+
 std::string range(std::size_t start, std::size_t count) {
   // As diff writes it: an empty range names the line before it.
   std::string s = std::to_string(count ? start + 1 : start);
@@ -83,24 +105,28 @@ std::string range(std::size_t start, std::size_t count) {
 
 }  // namespace
 
+std::vector<DiffLine> NumberedDiff(std::string_view before, std::string_view after) {
+  std::vector<Line> a = splitLines(before), b = splitLines(after);
+  std::vector<Step> steps = editScript(a, b);
+  std::vector<DiffLine> out;
+  for (auto [first, end] : hunks(steps)) {
+    for (std::size_t s = first; s < end; ++s) {
+      const Step &st = steps[s];
+      const Line &line = st.op == Op::Added ? b[st.b] : a[st.a];
+      DiffLine::Kind kind = st.op == Op::Same ? DiffLine::Same : st.op == Op::Gone ? DiffLine::Removed : DiffLine::Added;
+      out.push_back({kind, st.op == Op::Added ? 0 : st.a + 1, st.op == Op::Gone ? 0 : st.b + 1, line.text, s == first,
+                     line.hasEnd});
+    }
+  }
+  return out;
+}
+
 std::string UnifiedDiff(std::string_view before, std::string_view after, std::string_view fromName,
                         std::string_view toName, const std::function<std::string(std::string_view)> &show) {
   std::vector<Line> a = splitLines(before), b = splitLines(after);
   std::vector<Step> steps = editScript(a, b);
   std::string out;
-  std::size_t k = 0;
-  while (k < steps.size()) {
-    while (k < steps.size() && steps[k].op == Op::Same) ++k;
-    if (k == steps.size()) break;
-    // A hunk: context before, then changes until more than twice the
-    // context of unchanged lines follows.
-    std::size_t first = k >= kContext ? k - kContext : 0;
-    std::size_t last = k;  // one past the last change
-    for (std::size_t s = k; s < steps.size(); ++s) {
-      if (steps[s].op != Op::Same) last = s + 1;
-      else if (s - last + 1 > 2 * kContext) break;
-    }
-    std::size_t end = std::min(steps.size(), last + kContext);
+  for (auto [first, end] : hunks(steps)) {
     std::size_t aCount = 0, bCount = 0;
     for (std::size_t s = first; s < end; ++s) {
       aCount += steps[s].op != Op::Added;
@@ -115,7 +141,6 @@ std::string UnifiedDiff(std::string_view before, std::string_view after, std::st
       out += '\n';
       if (!line.hasEnd) out += "\\ No newline at end of file\n";
     }
-    k = end;
   }
   return out;
 }

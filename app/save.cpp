@@ -1,0 +1,200 @@
+#include "app/save.h"
+
+#include <filesystem>
+#include <optional>
+#include <set>
+
+#include "app/globals.h"
+#include "app/history.h"
+#include "app/review.h"
+#include "app/status.h"
+#include "host/hostpath.h"
+#include "store/qarnfunc.h"
+
+namespace {
+
+// The files this run has backed up, by the file they name on the host.
+std::set<std::string> g_backedUp;
+
+std::string hostKey(const std::string &file) {
+  std::optional<std::filesystem::path> host = HostPath(file);
+  if (!host) return file;
+  std::error_code ec;
+  std::filesystem::path real = std::filesystem::weakly_canonical(*host, ec);
+  return (ec ? *host : real).string();
+}
+
+// The names the Save began with: the User settings page, last, may change
+// the working names.
+struct Names {
+  std::string config = szConfigFile, ae = szAEFile;
+};
+
+// What the pages' Saves made of the files, and the pages that did not save
+// all they hold: "System (BUFFERS value must not be over 100.)".
+struct PageRun {
+  std::vector<BatchFile> files;
+  std::vector<std::string> stopped;
+};
+
+// A page stops at a refused value or a failed write (an error or a
+// warning it only tells) and at a question answered No.
+bool stops(ULONG style, ULONG answer) {
+  if (answer == MBID_NO || answer == MBID_CANCEL) return true;
+  ULONG buttons = style & 0x000F;
+  return buttons == MB_OK && (style & (MB_ERROR | MB_WARNING)) != 0;
+}
+
+// Runs the pages' Saves into `batch`.
+PageRun runPages(const std::vector<SavePage> &pages, StoreBatch &batch) {
+  PageRun run;
+  std::string stoppedBy;
+  PmSetMessageBoxWatch([&stoppedBy](const std::string &text, ULONG style, ULONG answer) {
+    if (stoppedBy.empty() && stops(style, answer)) stoppedBy = text;
+  });
+  for (const SavePage &page : pages) {
+    stoppedBy.clear();
+    WinSendMsg(page.hwnd, WM_COMMAND, MPFROMSHORT(990), 0);
+    if (!stoppedBy.empty()) run.stopped.push_back(std::string(page.name) + " (" + stoppedBy + ")");
+  }
+  PmSetMessageBoxWatch(nullptr);
+  run.files = batch.Files();
+  return run;
+}
+
+const BatchFile *find(const std::vector<BatchFile> &files, const std::string &name) {
+  for (const BatchFile &f : files)
+    if (f.file == name) return &f;
+  return nullptr;
+}
+
+// Each file gets its backup before the first Save that changes it. False
+// (after saying so) when one cannot be written: then nothing is saved.
+bool takeBackups(HWND hWnd, const Names &names, const std::vector<BatchFile> &files) {
+  for (const BatchFile &f : files) {
+    if (f.after == f.before) continue;
+    const char *backup = f.file == names.ae ? szAEBakFile : szBakFile;
+    std::string key = hostKey(f.file);
+    if (g_backedUp.count(key)) continue;
+    std::string failed = WriteBackup(f.file, backup);
+    if (!failed.empty()) {
+      WinMessageBox(HWND_DESKTOP, hWnd, failed + " Nothing was saved.", "Error", 0, MB_OK | MB_ERROR | MB_MOVEABLE);
+      return false;
+    }
+    g_backedUp.insert(key);
+  }
+  return true;
+}
+
+// The undo step of a Save: the files as the batch read them, and as they
+// stand once it is written.
+SaveStep stepOf(const Names &names, const std::vector<BatchFile> &files) {
+  SaveStep step;
+  step.files[0].file = names.config;
+  step.files[1].file = names.ae;
+  for (FileChange &f : step.files) {
+    if (const BatchFile *b = find(files, f.file)) f.before = b->before;
+    else f.before = ReadFileBytes(f.file);
+  }
+  return step;
+}
+
+// The end of every Save: the undo step, the status line, the pages again.
+void finish(HWND hWnd, HWND userPage, SaveStep &step, const PageRun &run, const std::string &failed) {
+  HistoryAfter(step);
+  WinSendMsg(userPage, WM_COMMAND, MPFROMSHORT(7), 0);  // the pages show the files again
+  ShowSaveStatus(hWnd, step, run.stopped, failed);
+  for (ULONG id : {992u, 995u}) WinEnableControl(hWnd, id, HistoryEmpty() ? FALSE : TRUE);
+}
+
+void tellFailure(HWND hWnd, const std::string &failed) {
+  WinMessageBox(HWND_DESKTOP, hWnd, failed, "Error", 0, MB_OK | MB_ERROR | MB_MOVEABLE);
+}
+
+std::string shownName(const std::string &file) {
+  std::optional<std::filesystem::path> host = HostPath(file);
+  return host ? host->string() : file;
+}
+
+}  // namespace
+
+void ForgetBackups() { g_backedUp.clear(); }
+
+void SaveAll(HWND hWnd, const std::vector<SavePage> &pages, HWND userPage) {
+  Names names;
+  SaveStep step;
+  PageRun run;
+  std::string failed;
+  {
+    StoreBatch batch;
+    std::vector<SavePage> all = pages;
+    all.push_back({userPage, "User Settings"});
+    run = runPages(all, batch);
+    if (!takeBackups(hWnd, names, run.files)) return;
+    step = stepOf(names, run.files);
+    failed = batch.Commit();
+  }
+  if (!failed.empty()) tellFailure(hWnd, failed);
+  finish(hWnd, userPage, step, run, failed);
+}
+
+void ReviewAndSave(HWND hWnd, const std::vector<SavePage> &pages, HWND userPage) {
+  for (;;) {
+    Names names;
+    PageRun run;
+    {
+      // The pages' Saves as they would run, never written: the batch
+      // closes without Commit, and its locks go with it while the user reads.
+      StoreBatch batch;
+      run = runPages(pages, batch);
+    }
+    std::vector<ReviewLine> notes;
+    for (const std::string &s : run.stopped) notes.push_back({ReviewLine::Warning, "Not saved: " + s});
+    std::vector<ReviewFile> shown;
+    for (const auto &[label, name] : {std::pair<const char *, std::string>{"CONFIG.SYS", names.config},
+                                      {"AUTOEXEC.BAT", names.ae}}) {
+      const BatchFile *b = find(run.files, name);
+      std::string before = b ? b->before : ReadFileBytes(name).value_or("");
+      shown.push_back({label, shownName(name), before, b ? b->after : before});
+    }
+    if (PmShowReview(hWnd, "Review: what Save would write", ReviewLines(notes, shown)) != MBID_YES) {
+      ShowReviewClosed(hWnd);
+      return;
+    }
+
+    // Exactly the texts shown, if the files still hold what was read.
+    SaveStep step;
+    std::string failed, changed;
+    {
+      StoreBatch batch;
+      for (const BatchFile &f : run.files) {
+        if (f.after == f.before) continue;
+        if (ReadFileBytes(f.file) != f.before) {
+          changed = f.file;
+          break;
+        }
+        failed = ReplaceFile(f.file, f.tmp.empty() ? szTmpFile : f.tmp.c_str(), f.after);
+        if (!failed.empty()) break;
+      }
+      if (changed.empty() && failed.empty()) {
+        if (!takeBackups(hWnd, names, run.files)) return;
+        step = stepOf(names, run.files);
+        failed = batch.Commit();
+      }
+    }
+    if (!changed.empty()) {
+      WinMessageBox(HWND_DESKTOP, hWnd,
+                    changed + " has been changed since the review was made; nothing was saved. "
+                              "The review shows it again as it is now.",
+                    "Warning", 0, MB_OK | MB_WARNING | MB_MOVEABLE);
+      continue;
+    }
+    if (!failed.empty()) {
+      tellFailure(hWnd, failed);
+      if (step.files[0].file.empty()) step = stepOf(names, {});
+    }
+    WinSendMsg(userPage, WM_COMMAND, MPFROMSHORT(990), 0);  // the working names, as a Save keeps them
+    finish(hWnd, userPage, step, run, failed);
+    return;
+  }
+}

@@ -1,0 +1,95 @@
+// The review of a Save: a window that shows, file by file, what the Save
+// would write, and lets the user write it or close it.
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include "pm/internal.h"
+
+QWidget *PmTopWidgetOf(HWND hwnd);
+
+namespace {
+
+ReviewHook g_hook;
+
+QString shown(const ReviewLine &line) {
+  return line.kind == ReviewLine::Heading ? QString::fromUtf8(line.text) : PmDecode(line.text);
+}
+
+// Added and removed lines carry their + and - marks; the tint only helps
+// the eye, so it is see-through and reads on a light or a dark palette.
+QTextCharFormat formatFor(ReviewLine::Kind kind, const QFont &base) {
+  QTextCharFormat f;
+  QFont font = base;
+  switch (kind) {
+    case ReviewLine::Heading: font.setBold(true); break;
+    case ReviewLine::Error: font.setBold(true); f.setBackground(QColor(220, 0, 0, 50)); break;
+    case ReviewLine::Warning: f.setBackground(QColor(230, 160, 0, 50)); break;
+    case ReviewLine::Removed: f.setBackground(QColor(220, 0, 0, 45)); break;
+    case ReviewLine::Added: f.setBackground(QColor(0, 170, 0, 45)); break;
+    case ReviewLine::Hunk: font.setItalic(true); break;
+    default: break;
+  }
+  f.setFont(font);
+  return f;
+}
+
+}  // namespace
+
+void PmSetReviewHook(ReviewHook hook) { g_hook = std::move(hook); }
+
+ULONG PmShowReview(HWND owner, std::string_view title, const std::vector<ReviewLine> &lines) {
+  QString text;
+  for (const ReviewLine &line : lines) text += shown(line) + '\n';
+  if (g_hook) return g_hook(std::string(title), text.toStdString());
+  if (!qApp) return MBID_NO;
+
+  QDialog dialog(PmTopWidgetOf(owner));
+  dialog.setWindowTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+  dialog.setWindowModality(Qt::ApplicationModal);
+  auto *layout = new QVBoxLayout(&dialog);
+
+  auto *view = new QPlainTextEdit(&dialog);
+  view->setReadOnly(true);
+  view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  view->setLineWrapMode(QPlainTextEdit::NoWrap);
+  view->setAccessibleName(QStringLiteral("Changes"));
+  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  view->setFont(fixed);
+  QTextCursor cursor(view->document());
+  bool first = true;
+  for (const ReviewLine &line : lines) {
+    if (!first) cursor.insertBlock();
+    first = false;
+    cursor.insertText(shown(line), formatFor(line.kind, fixed));
+  }
+  view->moveCursor(QTextCursor::Start);
+  layout->addWidget(view);
+
+  auto *buttons = new QDialogButtonBox(&dialog);
+  QPushButton *save = buttons->addButton(QStringLiteral("&Save these changes"), QDialogButtonBox::AcceptRole);
+  QPushButton *close = buttons->addButton(QStringLiteral("&Close"), QDialogButtonBox::RejectRole);
+  save->setDefault(true);
+  save->setAutoDefault(true);
+  close->setAutoDefault(false);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+
+  // Wide enough for a long LIBPATH, never larger than the screen.
+  QFontMetrics metrics(fixed);
+  QSize want(metrics.horizontalAdvance(QLatin1Char('M')) * 100, metrics.height() * 30);
+  if (QScreen *screen = QGuiApplication::primaryScreen())
+    want = want.boundedTo(screen->availableGeometry().size() * 0.9);
+  dialog.resize(want);
+  view->setFocus();
+  return dialog.exec() == QDialog::Accepted ? MBID_YES : MBID_NO;
+}
