@@ -132,6 +132,7 @@ int main(int argc, char **argv) {
     told.push_back(caption + ": " + text);
     return (style & 0x000F) == MB_YESNO ? MBID_NO : MBID_OK;
   });
+  PmSetLanguage("en");  // scripts read the labels as the pages' own
   hab = WinInitialize(0);
   if (!hab) {
     std::fputs("qarnctl: the window layer could not start on the offscreen platform\n", stderr);

@@ -25,3 +25,11 @@ bool PmEncodable(QChar c);
 QString PmDecodeHost(std::string_view bytes);
 std::string PmEncodeHost(const QString &text);
 
+
+// The user's language: installs the catalogues once there is an
+// application (PmSetLanguage).
+void PmLoadLanguage();
+// A text the layer shows, in the user's language: looked up with the
+// English text as the key, line by line, and texts put together from parts
+// through their patterns.
+QString PmTranslate(const QString &text);

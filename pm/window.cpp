@@ -318,7 +318,7 @@ MRESULT Notebook::message(ULONG msg, MPARAM mp1, MPARAM mp2) {
       int i = indexOfPage(LONGFROMMP(mp1));
       if (i < 0) return FALSE;
       const char *text = PVOIDFROMMP<const char>(mp2);
-      setTabText(i, mnemonicToQt(fromPm(text ? text : "")));
+      setTabText(i, mnemonicToQt(PmTranslate(fromPm(text ? text : ""))));
       growToFit();
       return TRUE;
     }
@@ -574,6 +574,7 @@ HAB WinInitialize(ULONG) {
     QApplication::setApplicationName("Qarnwell");
     QApplication::setDesktopFileName("org.qarnwell.Qarnwell");
     QApplication::setQuitOnLastWindowClosed(false);  // the dialog loop decides when to end
+    PmLoadLanguage();
   }
   if (!g_filter) g_filter = new DialogFilter(qApp);
   g_initialised = true;
@@ -742,7 +743,9 @@ BOOL WinEnableControl(HWND hwndDlg, ULONG id, BOOL enable) {
 BOOL WinSetWindowText(HWND hwnd, std::string_view text) {
   QWidget *w = widgetOf(hwnd);
   if (!w) return FALSE;
-  setLabelText(w, hostText(w) ? PmDecodeHost(text) : fromPm(text));
+  QString shown = hostText(w) ? PmDecodeHost(text) : fromPm(text);
+  // What the program says is translated; what a field holds is not.
+  setLabelText(w, qobject_cast<QLineEdit *>(w) ? shown : PmTranslate(shown));
   return TRUE;
 }
 
