@@ -74,6 +74,8 @@ set(CPACK_DEBIAN_MAIN_PACKAGE_SHLIBDEPS ON)
 # SVG image plugin for the icon and the platform plugins.
 if(QARN_BUILD_GUI)
   set(CPACK_DEBIAN_MAIN_PACKAGE_DEPENDS "libqt6svg6, qt6-qpa-plugins")
+  # Qt's own texts (the buttons of message boxes) in the user's language.
+  set(CPACK_DEBIAN_MAIN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 endif()
 
 set(CPACK_DEBIAN_DBG_PACKAGE_NAME qarnwell-dbg)
