@@ -33,3 +33,5 @@ void PmLoadLanguage();
 // English text as the key, line by line, and texts put together from parts
 // through their patterns.
 QString PmTranslate(const QString &text);
+// Whether a catalogue other than the English keys is in use.
+bool PmTranslating();

@@ -43,10 +43,10 @@ QWidget *PmTopWidgetOf(HWND hwnd);
 
 namespace {
 
-// The text as the user reads it; the hook gets it in the files' code page,
-// as the program gave it.
+// What the hook gets: the program's own bytes, or the translation in the
+// files' code page.
 std::string shownBytes(std::string_view given, const QString &shown) {
-  return shown == fromPm(given) ? std::string(given) : PmEncode(shown);
+  return PmTranslating() && shown != fromPm(given) ? PmEncode(shown) : std::string(given);
 }
 
 ULONG askBox(HWND hwndOwner, std::string_view text, std::string_view caption, ULONG flStyle) {

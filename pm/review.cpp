@@ -77,7 +77,8 @@ ULONG PmShowReview(HWND owner, std::string_view title, const std::vector<ReviewL
   layout->addWidget(view);
 
   auto *buttons = new QDialogButtonBox(&dialog);
-  QPushButton *save = buttons->addButton(PmTranslate(QStringLiteral("&Save these changes")), QDialogButtonBox::AcceptRole);
+  QPushButton *save =
+      buttons->addButton(PmTranslate(QStringLiteral("&Save these changes")), QDialogButtonBox::AcceptRole);
   QPushButton *close = buttons->addButton(PmTranslate(QStringLiteral("&Close")), QDialogButtonBox::RejectRole);
   save->setDefault(true);
   save->setAutoDefault(true);

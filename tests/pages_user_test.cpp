@@ -421,6 +421,20 @@ TEST_F(UserPageTest, FileNamesKeepTheHostsEncoding) {
   }
 }
 
+// A message that names a file shows the name as the host has it, around
+// the program's text (the About page's version line stands in for a box:
+// message boxes show their text through the same translation).
+TEST_F(UserPageTest, NamesInMessagesKeepTheHostsEncoding) {
+  Start({});
+  const std::string name = Path("Grüße").string() + "/CONFIG.SAV";
+  for (const std::string &text : {"Error writing the backup file " + name + ".",
+                                  name + " has been changed outside Qarnwell since it was saved. Undo anyway, and "
+                                         "lose that change?"}) {
+    WinSetDlgItemText(hAboutPage, 13, text);
+    EXPECT_EQ(PmControlTextUnicode(hAboutPage, 13), text);
+  }
+}
+
 // A name typed into a field may hold any character; one that is not UTF-8
 // on the host (a byte from another encoding) still names the same file.
 TEST_F(UserPageTest, FieldsTakeAnyNameTheHostHas) {
