@@ -113,7 +113,10 @@ void tellFailure(HWND hWnd, const std::string &failed) {
 
 std::string shownName(const std::string &file) {
   std::optional<std::filesystem::path> host = HostPath(file);
-  return host ? host->string() : file;
+  if (!host) return file;
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(*host, ec);
+  return (ec ? *host : full).string();
 }
 
 }  // namespace

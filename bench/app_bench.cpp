@@ -5,10 +5,10 @@
 // A Save is measured twice: untouched (every statement is written back as
 // the file holds it, so no file is replaced), and with every statement of
 // the pages changed on disk beneath them (the file is given back between
-// rounds, outside the timed part), which makes the Save replace the files
-// many times. The `rewrites` counter tells how many times a round replaced
-// CONFIG.SYS and AUTOEXEC.BAT; the floor of one atomic rewrite of each file
-// is measured in the same run, for the ratio.
+// rounds, outside the timed part). The `rewrites` counters tell how many
+// times a round replaced CONFIG.SYS and AUTOEXEC.BAT, `flushes` how many
+// times it flushed a file or folder; the floor of one atomic rewrite of each
+// file is measured in the same run, for the ratio.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -38,21 +38,37 @@
 namespace fs = std::filesystem;
 
 // Every rename the store makes to put a new CONFIG.SYS or AUTOEXEC.BAT in
-// place is one replace of the file (the program is linked with
-// --wrap=rename).
+// place is one replace of the file, and every fsync one flush (the program
+// is linked with --wrap for rename, renameat and fsync).
 namespace {
-long gConfigRenames = 0, gAERenames = 0;
+long gConfigRenames = 0, gAERenames = 0, gFlushes = 0;
 bool EndsWith(const char *s, const char *end) {
   std::size_t n = std::strlen(s), m = std::strlen(end);
   return n >= m && std::strcmp(s + n - m, end) == 0;
 }
 }  // namespace
 
+namespace {
+void CountRename(const char *to) {
+  if (std::strcmp(to, "CONFIG.SYS") == 0 || EndsWith(to, "/CONFIG.SYS")) ++gConfigRenames;
+  if (std::strcmp(to, "AUTOEXEC.BAT") == 0 || EndsWith(to, "/AUTOEXEC.BAT")) ++gAERenames;
+}
+}  // namespace
+
 extern "C" int __real_rename(const char *from, const char *to);
 extern "C" int __wrap_rename(const char *from, const char *to) {
-  if (EndsWith(to, "/CONFIG.SYS")) ++gConfigRenames;
-  if (EndsWith(to, "/AUTOEXEC.BAT")) ++gAERenames;
+  CountRename(to);
   return __real_rename(from, to);
+}
+extern "C" int __real_renameat(int fromDir, const char *from, int toDir, const char *to);
+extern "C" int __wrap_renameat(int fromDir, const char *from, int toDir, const char *to) {
+  CountRename(to);
+  return __real_renameat(fromDir, from, toDir, to);
+}
+extern "C" int __real_fsync(int fd);
+extern "C" int __wrap_fsync(int fd) {
+  ++gFlushes;
+  return __real_fsync(fd);
 }
 
 namespace {
@@ -70,12 +86,12 @@ bool AtomicRewrite(const fs::path &file, const std::string *bytes = nullptr, boo
   int fd = ::open(next.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   const std::string &out = bytes ? *bytes : data;
-  bool ok = ::write(fd, out.data(), out.size()) == static_cast<ssize_t>(out.size()) && ::fsync(fd) == 0;
+  bool ok = ::write(fd, out.data(), out.size()) == static_cast<ssize_t>(out.size()) && __real_fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   if (!ok || __real_rename(next.c_str(), file.c_str()) != 0) return false;
   if (!durable) return true;
   int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  ok = dir >= 0 && ::fsync(dir) == 0;
+  ok = dir >= 0 && __real_fsync(dir) == 0;
   if (dir >= 0) ::close(dir);
   return ok;
 }
@@ -191,22 +207,24 @@ void BM_SaveChanged(benchmark::State &state, long lines) {
   f.Locate();
   StartUp();
   Save();
-  long configRenames = 0, aeRenames = 0;
+  long configRenames = 0, aeRenames = 0, flushes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     HistoryClear();
     AtomicRewrite(f.config, &config1);
     AtomicRewrite(f.ae, &ae1);
-    long c0 = gConfigRenames, a0 = gAERenames;
+    long c0 = gConfigRenames, a0 = gAERenames, f0 = gFlushes;
     state.ResumeTiming();
     Save();
     configRenames += gConfigRenames - c0;
     aeRenames += gAERenames - a0;
+    flushes += gFlushes - f0;
   }
   state.counters["rewrites_config"] =
       benchmark::Counter(static_cast<double>(configRenames), benchmark::Counter::kAvgIterations);
   state.counters["rewrites_autoexec"] =
       benchmark::Counter(static_cast<double>(aeRenames), benchmark::Counter::kAvgIterations);
+  state.counters["flushes"] = benchmark::Counter(static_cast<double>(flushes), benchmark::Counter::kAvgIterations);
   TearDown();
   Describe(state, f);
 }

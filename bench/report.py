@@ -122,13 +122,24 @@ gf = store["Floor/100000"]["ms"] / store["Floor/10000"]["ms"]
 w("From 10,000 to 100,000 lines (10× the bytes) a replace costs %s as much, the floor %s: "
   "the cost grows linearly with the file." % (ratio(g), ratio(gf)))
 w("")
+w("The lock a rewrite holds from its read to its replace: opening and reading the file locked "
+  "(`flock`, the name checked again after it) against opening and reading it as a read does.")
+w("")
+w("| lines | read, unlocked | read, locked | locked ÷ unlocked | the lock ÷ the floor |")
+w("|---:|---:|---:|---:|---:|")
+for n in sizes:
+    u, l = store["OpenUnlocked/%d" % n]["ms"], store["OpenLocked/%d" % n]["ms"]
+    w("| %s | %s | %s | %s | %s |" % ("{:,}".format(n), ms(u), ms(l), ratio(l / u),
+                                      ratio(max(l - u, 0) / store["Floor/%d" % n]["ms"])))
+w("")
 
 w("## The program: start-up and the main Save")
 w("")
 w("In one process without a display (Qt's offscreen platform), on the sample files and on a "
   "CONFIG.SYS of 10,000 lines (with the sample AUTOEXEC.BAT). The changed Save has every statement "
-  "of the pages changed on disk beneath them, so that it replaces the files again and again; "
-  "the target is at most 1.5× the floor times the replaces it makes.")
+  "of the pages changed on disk beneath them. A Save works on each file's text in memory and "
+  "writes each file that changed once; the target is at most 1.5× the floor times the files it changes, "
+  "with as many flushes as files changed (each also flushes its folder).")
 w("")
 w("| | sample CONFIG.SYS (%s bytes) | 10,000 lines (%s bytes) |"
   % ("{:,}".format(int(app["StartUp/sample"]["bytes"])), "{:,}".format(int(app["StartUp/10000"]["bytes"]))))
@@ -148,6 +159,7 @@ app_row("Save, untouched ÷ the pages' reads", lambda c: ratio(app["SaveUntouche
 app_row("Save, every statement changed: time", lambda c: ms(app["SaveChanged/" + c]["ms"]))
 app_row("Save, changed: CONFIG.SYS + AUTOEXEC.BAT replaced",
         lambda c: "%.0f + %.0f" % (app["SaveChanged/" + c]["rewrites_config"], app["SaveChanged/" + c]["rewrites_autoexec"]))
+app_row("Save, changed: flushes (files and folders; a file's first change also flushes its backup)", lambda c: "%.0f" % app["SaveChanged/" + c]["flushes"])
 app_row("floor of one rewrite, CONFIG.SYS · AUTOEXEC.BAT",
         lambda c: "%s · %s" % (ms(app["FloorConfig/" + c]["ms"]), ms(app["FloorAutoexec/" + c]["ms"])))
 app_row("durable floor, CONFIG.SYS · AUTOEXEC.BAT",
@@ -167,6 +179,27 @@ app_row("Save, changed ÷ (durable floor × replaces)", lambda c: ratio(save_rat
 w("")
 w("The changed Save's target of 1.5× is %s." % ("met" if max(save_ratios.values()) <= 1.5 else "missed"))
 w("")
+
+if os.path.exists(os.path.join(raw, "check.json")):
+    check = medians(load("check.json"))
+    w("## The boot check")
+    w("")
+    w("Reading a generated CONFIG.SYS and the sample AUTOEXEC.BAT and checking them (`qarnctl check`'s "
+      "work in one process), beside reading the same files alone. Drive C: holds what the sample names; "
+      "the generated driver and program lines name files that are not there, so each is looked up and "
+      "reported. The target: well under a second for 10,000 lines.")
+    w("")
+    w("| lines | bytes | read | read and check | findings | ÷ read |")
+    w("|---:|---:|---:|---:|---:|---:|")
+    for n in (100, 1000, 10000):
+        r, c = check["ReadFiles/%d" % n], check["ReadAndCheck/%d" % n]
+        w("| %s | %s | %s | %s | %s | %s |" % ("{:,}".format(n), "{:,}".format(int(r["bytes"])), ms(r["ms"]),
+                                               ms(c["ms"]), "{:,}".format(int(c["findings"])),
+                                               ratio(c["ms"] / r["ms"])))
+    w("")
+    w("10,000 lines take %s: the target is %s." % (ms(check["ReadAndCheck/10000"]["ms"]),
+                                                   "met" if check["ReadAndCheck/10000"]["ms"] < 250 else "missed"))
+    w("")
 
 ctl = [f for f in sorted(os.listdir(raw)) if f.startswith("ctl-")]
 if ctl:

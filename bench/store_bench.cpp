@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench/genconfig.h"
+#include "host/safefile.h"
 #include "store/qarnfunc.h"
 
 #ifndef QARN_EXAMPLES_DIR
@@ -276,6 +277,22 @@ void BM_WriteUnchanged(benchmark::State &state) {
   Describe(state, s);
 }
 
+// What the lock costs: opening and reading the file as a rewrite does
+// (locked, the name checked again after the lock) against as a read does.
+void OpenBench(benchmark::State &state, bool lock) {
+  Scratch s(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    safefile::OpenError error;
+    auto f = safefile::Open(s.file, lock, error);
+    if (!f) state.SkipWithError("open failed");
+    benchmark::DoNotOptimize(f);
+  }
+  Describe(state, s);
+}
+
+void BM_OpenLocked(benchmark::State &state) { OpenBench(state, true); }
+void BM_OpenUnlocked(benchmark::State &state) { OpenBench(state, false); }
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -305,6 +322,8 @@ int main(int argc, char **argv) {
       {"DeleteEntry", BM_DeleteEntry},
       {"SedInsert", BM_SedInsert},
       {"InsertEntry", BM_InsertEntry},
+      {"OpenUnlocked", BM_OpenUnlocked},
+      {"OpenLocked", BM_OpenLocked},
   };
   for (long lines : {100L, 1000L, 10000L, 100000L})
     for (const auto &b : benches)

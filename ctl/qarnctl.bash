@@ -8,14 +8,16 @@ _qarnctl() {
   for ((i = 1; i < COMP_CWORD; i++)); do
     word=${COMP_WORDS[i]}
     case $word in
-      get | set | delete | insert | show)
+      get | set | delete | insert | show | check)
         command=$word
         break
         ;;
     esac
   done
   if [[ -n $command ]]; then
-    [[ $cur == -* ]] && COMPREPLY=($(compgen -W "--help" -- "$cur"))
+    local own="--help"
+    [[ $command == check ]] && own="--errors-only --help"
+    [[ $cur == -* ]] && COMPREPLY=($(compgen -W "$own" -- "$cur"))
     return
   fi
   case $prev in
@@ -30,7 +32,7 @@ _qarnctl() {
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W "--config --autoexec --drive --codepage --ae --dry-run --json --help --version" -- "$cur"))
   else
-    COMPREPLY=($(compgen -W "get set delete insert show" -- "$cur"))
+    COMPREPLY=($(compgen -W "get set delete insert show check" -- "$cur"))
   fi
 }
 complete -F _qarnctl qarnctl

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/filechoice.h"
+#include "ctl/check.h"
 #include "store/diff.h"
 #include "ctl/json.h"
 #include "host/hostpath.h"
@@ -356,6 +357,8 @@ int run(int argc, char **argv) {
   cmdInsert->add_option("VALUE", s.value, "The value (may be empty)")->required();
   CLI::App *cmdShow = app.add_subcommand("show", "Print every page's settings as the window shows them");
   for (CLI::App *cmd : {cmdGet, cmdSet, cmdDelete, cmdInsert, cmdShow}) cmd->group("Commands");
+  CheckOptions checkOptions;
+  CLI::App *cmdCheck = AddCheckCommand(app, checkOptions);
   cmdGet->footer(std::string(kKeywordNote) +
                  "\nPrints the value as the pages read it ({\"found\": ..., \"value\": ...} with --json).\n"
                  "Exit status: 0 found, 1 no such statement, 2 the file cannot be read or a refused\n"
@@ -424,6 +427,7 @@ int run(int argc, char **argv) {
   c.cp = std::move(*cp);
 
   if (cmdShow->parsed()) return show(c);
+  if (cmdCheck->parsed()) return RunCheck(checkOptions, s.config, s.autoexec, c.cp, s.json);
 
   c.file = s.ae ? s.autoexec : s.config;
   c.tmp = s.ae ? kAETmp : kConfigTmp;

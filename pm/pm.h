@@ -313,6 +313,12 @@ ULONG PmShowReview(HWND owner, std::string_view title, const std::vector<ReviewL
 // given the review's text as shown (UTF-8, a line each).
 using ReviewHook = std::function<ULONG(const std::string &title, const std::string &text)>;
 void PmSetReviewHook(ReviewHook hook);
+// Presses `key` ("Return", "Escape") in the next review window once it
+// stands, as a person would, after saving a picture of it to `pngPath`
+// when one is given; its focused control's accessible name is then kept
+// for PmReviewFocusName.
+void PmPressKeyInNextReview(std::string_view key, std::string_view pngPath = {});
+std::string PmReviewFocusName();
 
 // Driving the program without a person: tests and acceptance runs.
 // With a hook set, message boxes are answered by it and none appears.

@@ -5,12 +5,16 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
+
+#include <utility>
 
 #include "pm/internal.h"
 
@@ -19,6 +23,27 @@ QWidget *PmTopWidgetOf(HWND hwnd);
 namespace {
 
 ReviewHook g_hook;
+QString g_nextKey;
+QString g_grabPath;
+std::string g_focusName;
+
+// The queued key reaches the dialog through its focused control, as a
+// keyboard's would.
+void pressQueuedKey(QDialog *dialog) {
+  if (g_nextKey.isEmpty()) return;
+  int code = g_nextKey == QLatin1String("Escape") ? Qt::Key_Escape : Qt::Key_Return;
+  g_nextKey.clear();
+  QString png = std::exchange(g_grabPath, QString());
+  QTimer::singleShot(0, dialog, [dialog, code, png] {
+    if (!png.isEmpty()) dialog->grab().save(png);
+    QWidget *target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+    g_focusName = target->accessibleName().toStdString();
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+  });
+}
 
 QString shown(const ReviewLine &line) {
   if (line.kind == ReviewLine::Heading) return PmTranslate(QString::fromUtf8(line.text));
@@ -47,6 +72,11 @@ QTextCharFormat formatFor(ReviewLine::Kind kind, const QFont &base) {
 }  // namespace
 
 void PmSetReviewHook(ReviewHook hook) { g_hook = std::move(hook); }
+void PmPressKeyInNextReview(std::string_view key, std::string_view pngPath) {
+  g_nextKey = QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
+  g_grabPath = QString::fromUtf8(pngPath.data(), static_cast<qsizetype>(pngPath.size()));
+}
+std::string PmReviewFocusName() { return g_focusName; }
 
 ULONG PmShowReview(HWND owner, std::string_view title, const std::vector<ReviewLine> &lines) {
   QString text;
@@ -94,5 +124,6 @@ ULONG PmShowReview(HWND owner, std::string_view title, const std::vector<ReviewL
     want = want.boundedTo(screen->availableGeometry().size() * 0.9);
   dialog.resize(want);
   view->setFocus();
+  pressQueuedKey(&dialog);
   return dialog.exec() == QDialog::Accepted ? MBID_YES : MBID_NO;
 }

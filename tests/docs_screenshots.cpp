@@ -25,4 +25,17 @@ TEST_F(QarnTest, DISABLED_PagesForTheReadme) {
   }
 }
 
+TEST_F(QarnTest, DISABLED_ReviewForTheReadme) {
+  const char *out = std::getenv("QARN_SHOTS_DIR");
+  ASSERT_NE(out, nullptr) << "set QARN_SHOTS_DIR";
+  UseSamples();
+  Start({"CONFIG.SYS", "AUTOEXEC.BAT"});
+  MainSave();  // the samples' normal forms, so the review shows only the changes below
+  SetField(hPathPage, 4, ".;C:\\OS2\\DLL;C:\\OS2\\MDOS;C:\\;C:\\OS2\\APPS\\DLL;C:\\MMOS2\\DLL;C:\\NEW\\DLL;");
+  SetField(hSystemPage, 3, "60");
+  SetField(hDOSSettingsPage, 4, "$p$g");
+  PmPressKeyInNextReview("Escape", std::string(out) + "/review.png");
+  EXPECT_TRUE(PmClickControl(hMainDlg, 997));
+}
+
 }  // namespace

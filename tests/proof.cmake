@@ -26,7 +26,7 @@ if(QARN_BUILD_GUI)
   if(benchmark_FOUND)
     add_executable(app_bench ${PROJECT_SOURCE_DIR}/bench/app_bench.cpp)
     target_link_libraries(app_bench PRIVATE qarn_core benchmark::benchmark)
-    target_link_options(app_bench PRIVATE -Wl,--wrap=rename)  # counts the replaces of the files
+    target_link_options(app_bench PRIVATE -Wl,--wrap=rename,--wrap=renameat,--wrap=fsync)  # counts replaces and flushes
     add_custom_command(TARGET app_bench POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E copy_if_different
               ${PROJECT_SOURCE_DIR}/res/QARN.HLP $<TARGET_FILE_DIR:app_bench>/QARN.HLP)
@@ -39,6 +39,8 @@ if(benchmark_FOUND)
   add_test(NAME bench_store_smoke
     COMMAND store_bench --benchmark_filter=/100/ --benchmark_min_time=0.001)
   set_tests_properties(bench_store_smoke PROPERTIES FAIL_REGULAR_EXPRESSION "ERROR OCCURRED" TIMEOUT 120)
+  add_test(NAME bench_check_smoke COMMAND check_bench --benchmark_filter=/100/ --benchmark_min_time=0.001)
+  set_tests_properties(bench_check_smoke PROPERTIES FAIL_REGULAR_EXPRESSION "ERROR OCCURRED" TIMEOUT 120)
   if(TARGET app_bench)
     add_test(NAME bench_app_smoke COMMAND app_bench --benchmark_filter=/sample --benchmark_min_time=0.001)
     set_tests_properties(bench_app_smoke PROPERTIES FAIL_REGULAR_EXPRESSION "ERROR OCCURRED"
