@@ -32,6 +32,7 @@ root="$work/root"
 dpkg-deb -x "$deb" "$root"
 desktop-file-validate "$root/usr/share/applications/org.qarnwell.Qarnwell.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.qarnwell.Qarnwell.metainfo.xml"
+appstreamcli validate-tree --no-net "$root"  # the metainfo with the desktop entry it launches
 # The metainfo launches the desktop entry that is shipped, and names the licence.
 grep -q '<launchable type="desktop-id">org.qarnwell.Qarnwell.desktop</launchable>' \
   "$root/usr/share/metainfo/org.qarnwell.Qarnwell.metainfo.xml"
