@@ -15,9 +15,10 @@ namespace {
 constexpr const char *kContext = "Qarnwell";
 
 // Texts the program puts together from parts (a name, a number, another
-// text): %1, %2 stand for the parts, which are translated in turn.
-// In these, %1 is a host file name, in the host's encoding (UTF-8) within
-// the files' code page text, so it is shown as the host has it.
+// text): %1, %2 stand for the parts, which are translated in turn; the
+// first pattern that matches the whole text is taken. In the first ones,
+// %1 is a host file name, in the host's encoding (UTF-8) within the files'
+// code page text, so it is shown as the host has it.
 const char *const kNamePatterns[] = {
     QT_TRANSLATE_NOOP("Qarnwell", "Error writing the backup file %1."),
     QT_TRANSLATE_NOOP("Qarnwell",
@@ -31,7 +32,6 @@ const char *const kPatterns[] = {
     QT_TRANSLATE_NOOP("Qarnwell", "%1. Not written: %2"),
     QT_TRANSLATE_NOOP("Qarnwell", "%1. Not saved: %2"),
     QT_TRANSLATE_NOOP("Qarnwell", "Not saved: %1"),
-    QT_TRANSLATE_NOOP("Qarnwell", "%1; %2"),
     QT_TRANSLATE_NOOP("Qarnwell", "%1 unchanged"),
     QT_TRANSLATE_NOOP("Qarnwell", "%1, 1 line changed"),
     QT_TRANSLATE_NOOP("Qarnwell", "%1, %2 lines changed"),
@@ -39,7 +39,6 @@ const char *const kPatterns[] = {
     QT_TRANSLATE_NOOP("Qarnwell", "%1: %2 (missing)"),
     QT_TRANSLATE_NOOP("Qarnwell", "%1: %2 (larger than 64 MB: not read)"),
     QT_TRANSLATE_NOOP("Qarnwell", "%1: %2 (cannot be read)"),
-    QT_TRANSLATE_NOOP("Qarnwell", "%1 (%2)"),
     QT_TRANSLATE_NOOP("Qarnwell", "%1 Nothing was saved."),
     QT_TRANSLATE_NOOP("Qarnwell", "Unable to find %1! Continue??"),
     QT_TRANSLATE_NOOP("Qarnwell", "%1; the files are read in code page 850."),
@@ -47,6 +46,9 @@ const char *const kPatterns[] = {
     QT_TRANSLATE_NOOP("Qarnwell", "Version %1"),
     QT_TRANSLATE_NOOP("Qarnwell", "%1: no change"),
     QT_TRANSLATE_NOOP("Qarnwell", "@@ near line %1 @@"),
+    // The most general last: a list of texts, a text with its reason.
+    QT_TRANSLATE_NOOP("Qarnwell", "%1; %2"),
+    QT_TRANSLATE_NOOP("Qarnwell", "%1 (%2)"),
 };
 
 struct Pattern {
