@@ -33,7 +33,9 @@ std::string changes(const char *label, const FileChange &f) {
 
 }  // namespace
 
+// The status line names files: it is in the host's encoding.
 void ShowFileStatus(HWND hwndMain) {
+  PmSetHostText(WinWindowFromID(hwndMain, kStatusLine));
   WinSetDlgItemText(hwndMain, kStatusLine,
                     describe("CONFIG.SYS", szConfigFile) + "\n" + describe("AUTOEXEC.BAT", szAEFile));
 }

@@ -110,14 +110,23 @@ int List(Context &c, const Request &r) {
   return found.empty() && kw ? kAbsent : kOk;
 }
 
-// The helper that runs the pages, beside this program.
+// The helper that runs the pages: beside this program in the build, in
+// ../lib/qarnwell when installed.
 int Show(Context &c, const Request &r) {
   std::error_code ec;
   fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  fs::path helper = self.parent_path() / "qarnctl-show";
-  if (ec || !fs::exists(helper, ec))
+  fs::path installed = self.parent_path().parent_path() / "lib" / "qarnwell";
+  fs::path helper;
+  for (const fs::path &candidate : {self.parent_path() / "qarnctl-show", installed / "qarnctl-show"}) {
+    std::error_code missing;
+    if (!ec && fs::exists(candidate, missing)) {
+      helper = candidate;
+      break;
+    }
+  }
+  if (helper.empty())
     return Refuse(c, kError,
-                  "show needs qarnctl-show beside qarnctl (" + helper.string() + "), which is built with the window");
+                  "show needs qarnctl-show beside qarnctl or in " + installed.string() + ", which is built with the window");
   std::vector<std::string> args = {helper.string()};
   if (c.s.json) args.push_back("--json");
   if (!r.page.empty()) args.push_back("--page=" + r.page);

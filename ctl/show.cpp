@@ -78,8 +78,8 @@ const char *kindName(PmControlKind kind) {
 }
 
 std::string asJson(const std::vector<Page> &pages, const CodePageTable &cp) {
-  std::string out = "{\"config\": " + JsonString(DecodeToUtf8(cp, szConfigFile)) +
-                    ", \"autoexec\": " + JsonString(DecodeToUtf8(cp, szAEFile)) +
+  // File names are host names, already UTF-8: the code page is for the files' contents.
+  std::string out = "{\"config\": " + JsonString(szConfigFile) + ", \"autoexec\": " + JsonString(szAEFile) +
                     ", \"codepage\": " + std::to_string(cp.number) + ", \"pages\": [";
   for (std::size_t p = 0; p < pages.size(); ++p) {
     out += p ? ",\n  " : "\n  ";
@@ -150,6 +150,7 @@ int main(int argc, char **argv) {
     told.push_back(caption + ": " + text);
     return (style & 0x000F) == MB_YESNO ? MBID_NO : MBID_OK;
   });
+  PmSetLanguage("en");  // scripts read the labels as the pages' own
   hab = WinInitialize(0);
   if (!hab) {
     std::fputs("qarnctl: the window layer could not start on the offscreen platform\n", stderr);
@@ -188,7 +189,7 @@ int main(int argc, char **argv) {
   // The pages show defaults for what they cannot read; say that they could not.
   for (const char *file : {szConfigFile, szAEFile}) {
     if (!ReadFileBytes(file)) {
-      std::fprintf(stderr, "qarnctl: %s: Error opening file for reading.\n", DecodeToUtf8(*cp, file).c_str());
+      std::fprintf(stderr, "qarnctl: %s: Error opening file for reading.\n", file);
       status = 2;
     }
   }

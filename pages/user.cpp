@@ -62,6 +62,9 @@ void startEditor(HWND hWnd, const char *file) {
 MRESULT UserPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
   PageSetLimit(hWnd, kConfigField, kTextLimit);
   PageSetLimit(hWnd, kAEField, kTextLimit);
+  // File names are the host's, in its encoding, not in the files' code page.
+  PmSetHostText(WinWindowFromID(hWnd, kConfigField));
+  PmSetHostText(WinWindowFromID(hWnd, kAEField));
   WinSetDlgItemText(hWnd, kConfigField, szConfigFile);
   WinSetDlgItemText(hWnd, kAEField, szAEFile);
   if (HINI hini = PrfOpenProfile(hab, pszIniFile)) {

@@ -68,7 +68,8 @@ QApplication *PmOpenDisplay() {
   if (!displayAvailable(probe)) return nullptr;
   auto *app = new QApplication(g_argc, g_argv);
   QApplication::setApplicationName("Qarnwell");
-  QApplication::setDesktopFileName("qarnwell");
+  QApplication::setDesktopFileName("org.qarnwell.Qarnwell");
   QApplication::setQuitOnLastWindowClosed(false);  // the dialog loop decides when to end
+  PmLoadLanguage();
   return app;
 }

@@ -40,6 +40,11 @@ class FieldValidator : public QValidator {
       input.remove(i, 1);
       if (i < pos) --pos;
     }
+    if (PmIsHostText(parent())) {
+      // The limit counts the bytes of the name, which is what the program keeps.
+      int limit = PmFieldLimit(static_cast<const QLineEdit *>(parent()));
+      return PmEncodeHost(input).size() <= static_cast<std::size_t>(limit) ? Acceptable : Invalid;
+    }
     for (QChar c : input)
       if (!PmEncodable(c)) return Invalid;
     return Acceptable;

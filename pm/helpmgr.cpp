@@ -227,7 +227,7 @@ HWND WinCreateHelpInstance(HAB hab, HELPINIT *init) {
     init->ulReturnCode = 1;
     return 0;
   }
-  hi.title = QString::fromLatin1(init->pszHelpWindowTitle ? init->pszHelpWindowTitle : "");
+  hi.title = PmTranslate(QString::fromLatin1(init->pszHelpWindowTitle ? init->pszHelpWindowTitle : ""));
   HWND h = PmNewHandle();
   g_help.emplace(h, std::move(hi));
   return h;

@@ -90,3 +90,22 @@ QApplication *PmOpenDisplay();
 bool PmIsHelpInstance(HWND hwnd);
 MRESULT PmHelpMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 QWidget *PmHelpWindow(HWND hwnd);
+
+// Host file names as UTF-8 bytes; a byte that is not part of UTF-8 stands
+// as a lone surrogate (U+DC80 plus the byte) and goes back as that byte.
+QString PmDecodeHost(std::string_view bytes);
+std::string PmEncodeHost(const QString &text);
+
+
+// The user's language: installs the catalogues once there is an
+// application (PmSetLanguage).
+void PmLoadLanguage();
+// A text the layer shows, in the user's language: looked up with the
+// English text as the key, line by line, and texts put together from parts
+// through their patterns.
+QString PmTranslate(const QString &text);
+// Whether a catalogue other than the English keys is in use.
+bool PmTranslating();
+// Whether a control's text is a host file name (PmSetHostText), kept in
+// the host's encoding rather than the files' code page.
+bool PmIsHostText(const QObject *w);

@@ -43,12 +43,19 @@ QWidget *PmTopWidgetOf(HWND hwnd);
 
 namespace {
 
+// What the hook gets: the program's own bytes, or the translation in the
+// files' code page.
+std::string shownBytes(std::string_view given, const QString &shown) {
+  return PmTranslating() && shown != fromPm(given) ? PmEncode(shown) : std::string(given);
+}
+
 ULONG askBox(HWND hwndOwner, std::string_view text, std::string_view caption, ULONG flStyle) {
-  if (g_hook) return g_hook(hwndOwner, std::string(text), std::string(caption), flStyle);
+  QString shownText = PmTranslate(fromPm(text)), shownCaption = PmTranslate(fromPm(caption));
+  if (g_hook)
+    return g_hook(hwndOwner, shownBytes(text, shownText), shownBytes(caption, shownCaption), flStyle);
   if (!qApp) return MBID_ERROR;
 
-  QMessageBox box(iconFor(flStyle), fromPm(caption), fromPm(text), QMessageBox::NoButton,
-                  PmTopWidgetOf(hwndOwner));
+  QMessageBox box(iconFor(flStyle), shownCaption, shownText, QMessageBox::NoButton, PmTopWidgetOf(hwndOwner));
   box.setWindowModality(Qt::ApplicationModal);
   struct Choice {
     QMessageBox::StandardButton button;

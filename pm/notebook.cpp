@@ -196,7 +196,7 @@ MRESULT Notebook::message(ULONG msg, MPARAM mp1, MPARAM mp2) {
       int i = indexOfPage(LONGFROMMP(mp1));
       if (i < 0) return FALSE;
       const char *text = PVOIDFROMMP<const char>(mp2);
-      setTabText(i, PmMnemonicToQt(PmDecode(text ? text : "")));
+      setTabText(i, PmMnemonicToQt(PmTranslate(PmDecode(text ? text : ""))));
       growToFit();
       return TRUE;
     }

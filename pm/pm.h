@@ -294,6 +294,16 @@ APIRET DosStartSession(const STARTDATA *psd, ULONG *pidSession, PID *ppid);
 // cannot convert, or one that is not one byte a character.
 BOOL PmSetCodePage(ULONG codePage);
 ULONG PmQueryCodePage();
+// A window whose text is host file names (an entry field for one, the
+// status line): its text is in the host's encoding, UTF-8, whatever the
+// files' code page. A byte that is not UTF-8 still comes back as it was.
+BOOL PmSetHostText(HWND hwnd);
+// The language the forms and the layer's texts are shown in: "de", "en"...
+// Empty (the default) takes the desktop's (its locale). The English texts
+// are the catalogues' keys; a language without a catalogue shows them.
+// Takes effect at WinInitialize, or at once when that has run (windows
+// loaded afterwards speak it).
+void PmSetLanguage(std::string_view language);
 
 // The review of a Save: what it would write, a line of the window each.
 struct ReviewLine {

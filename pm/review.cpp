@@ -46,8 +46,11 @@ void pressQueuedKey(QDialog *dialog) {
 }
 
 QString shown(const ReviewLine &line) {
-  bool utf8 = line.kind == ReviewLine::Heading || line.kind == ReviewLine::Error || line.kind == ReviewLine::Warning;
-  return utf8 ? QString::fromUtf8(line.text) : PmDecode(line.text);
+  if (line.kind == ReviewLine::Heading) return PmTranslate(QString::fromUtf8(line.text));
+  // The check's findings come in UTF-8 (in English); the files' lines as they stand.
+  if (line.kind == ReviewLine::Error || line.kind == ReviewLine::Warning) return QString::fromUtf8(line.text);
+  bool content = line.kind == ReviewLine::Same || line.kind == ReviewLine::Removed || line.kind == ReviewLine::Added;
+  return content ? PmDecode(line.text) : PmTranslate(PmDecode(line.text));
 }
 
 // Added and removed lines carry their + and - marks; the tint only helps
@@ -84,7 +87,7 @@ ULONG PmShowReview(HWND owner, std::string_view title, const std::vector<ReviewL
   if (!qApp) return MBID_NO;
 
   QDialog dialog(PmTopWidgetOf(owner));
-  dialog.setWindowTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+  dialog.setWindowTitle(PmTranslate(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()))));
   dialog.setWindowModality(Qt::ApplicationModal);
   auto *layout = new QVBoxLayout(&dialog);
 
@@ -92,7 +95,7 @@ ULONG PmShowReview(HWND owner, std::string_view title, const std::vector<ReviewL
   view->setReadOnly(true);
   view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   view->setLineWrapMode(QPlainTextEdit::NoWrap);
-  view->setAccessibleName(QStringLiteral("Changes"));
+  view->setAccessibleName(PmTranslate(QStringLiteral("Changes")));
   QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   view->setFont(fixed);
   QTextCursor cursor(view->document());
@@ -106,8 +109,9 @@ ULONG PmShowReview(HWND owner, std::string_view title, const std::vector<ReviewL
   layout->addWidget(view);
 
   auto *buttons = new QDialogButtonBox(&dialog);
-  QPushButton *save = buttons->addButton(QStringLiteral("&Save these changes"), QDialogButtonBox::AcceptRole);
-  QPushButton *close = buttons->addButton(QStringLiteral("&Close"), QDialogButtonBox::RejectRole);
+  QPushButton *save =
+      buttons->addButton(PmTranslate(QStringLiteral("&Save these changes")), QDialogButtonBox::AcceptRole);
+  QPushButton *close = buttons->addButton(PmTranslate(QStringLiteral("&Close")), QDialogButtonBox::RejectRole);
   save->setDefault(true);
   save->setAutoDefault(true);
   close->setAutoDefault(false);

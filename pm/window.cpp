@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QIcon>
 #include <QLayout>
+#include <QLineEdit>
 #include <QScreen>
 #include <QSettings>
 
@@ -228,19 +229,38 @@ BOOL WinEnableControl(HWND hwndDlg, ULONG id, BOOL enable) {
   return WinEnableWindow(WinWindowFromID(hwndDlg, id), enable);
 }
 
+bool PmIsHostText(const QObject *w) { return w && w->property("pmHostText").toBool(); }
+
 BOOL WinSetWindowText(HWND hwnd, std::string_view text) {
   QWidget *w = PmWidgetOf(hwnd);
   if (!w) return FALSE;
-  PmSetLabelText(w, PmDecode(text));
+  QString shown = PmIsHostText(w) ? PmDecodeHost(text) : PmDecode(text);
+  // What the program says is translated; what a field holds is not.
+  PmSetLabelText(w, qobject_cast<QLineEdit *>(w) ? shown : PmTranslate(shown));
   return TRUE;
 }
+
+BOOL PmSetHostText(HWND hwnd) {
+  QWidget *w = PmWidgetOf(hwnd);
+  if (!w) return FALSE;
+  w->setProperty("pmHostText", true);
+  return TRUE;
+}
+
+namespace {
+// A control's text as the program reads it: bytes in the code page, or in
+// the host's encoding for a host name.
+std::string bytesOf(QWidget *w) {
+  return PmIsHostText(w) ? PmEncodeHost(PmLabelText(w)) : PmEncode(PmLabelText(w));
+}
+}  // namespace
 
 LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, char *pchBuffer) {
   if (cchBufferMax <= 0 || !pchBuffer) return 0;
   pchBuffer[0] = '\0';
   QWidget *w = PmWidgetOf(hwnd);
   if (!w) return 0;
-  std::string t = PmEncode(PmLabelText(w));
+  std::string t = bytesOf(w);
   std::size_t n = std::min<std::size_t>(t.size(), static_cast<std::size_t>(cchBufferMax) - 1);
   std::memcpy(pchBuffer, t.data(), n);
   pchBuffer[n] = '\0';
@@ -249,7 +269,7 @@ LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, char *pchBuffer) {
 
 LONG WinQueryWindowTextLength(HWND hwnd) {
   QWidget *w = PmWidgetOf(hwnd);
-  return w ? static_cast<LONG>(PmEncode(PmLabelText(w)).size()) : 0;
+  return w ? static_cast<LONG>(bytesOf(w).size()) : 0;
 }
 
 BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, std::string_view text) {

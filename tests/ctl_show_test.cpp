@@ -163,6 +163,26 @@ TEST_F(CtlShow, CodePageAsInTheWindow) {
   EXPECT_EQ(Show(kFiles).out, WindowView());
 }
 
+// File names are the host's, UTF-8, whatever the files' code page: the JSON
+// names the files as they are and shows the User settings fields so, and a
+// file that cannot be read is named so on standard error.
+TEST_F(CtlShow, FileNamesKeepTheHostsEncoding) {
+  std::filesystem::create_directories(Path("Grüße"));
+  Write("Grüße/CONFIG.SYS", "BUFFERS=30\r\n");
+  const std::string config = "Grüße/CONFIG.SYS", autoexec = "Grüße/AUTOEXEC.BAT";
+  for (const char *codePage : {"850", "866"}) {
+    SCOPED_TRACE(codePage);
+    CtlResult r = Show({"--codepage", codePage, "--config", config, "--autoexec", autoexec, "--json"});
+    EXPECT_EQ(r.out.rfind("{\"config\": \"" + config + "\", \"autoexec\": \"" + autoexec + "\", \"codepage\": " + codePage, 0), 0u)
+        << r.out;
+    EXPECT_NE(r.out.find("\"label\": \"CONFIG.SYS File\", \"value\": \"" + config + "\""), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "qarnctl: " + autoexec + ": Error opening file for reading.\n");
+    EXPECT_EQ(r.status, 2);
+  }
+  Start({"--codepage", "866", config, autoexec});
+  EXPECT_EQ(Show({"--codepage", "866", "--config", config, "--autoexec", autoexec}).out, WindowView());
+}
+
 // OS/2 names on a mapped drive, the map given on qarnctl's command line.
 TEST_F(CtlShow, DrivesReachThePages) {
   UseSamples();

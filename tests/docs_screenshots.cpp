@@ -25,6 +25,20 @@ TEST_F(QarnTest, DISABLED_PagesForTheReadme) {
   }
 }
 
+// The window in German, from its catalogue.
+TEST_F(QarnTest, DISABLED_GermanPagesForTheReadme) {
+  const char *out = std::getenv("QARN_SHOTS_DIR");
+  ASSERT_NE(out, nullptr) << "set QARN_SHOTS_DIR";
+  PmSetLanguage("de");
+  UseSamples();
+  Start({"CONFIG.SYS", "AUTOEXEC.BAT"});
+  TurnTo(hSystemPage);
+  PmProcessEvents();
+  EXPECT_TRUE(PmGrabWindow(hMainDlg, std::string(out) + "/page-system-de.png"));
+  Stop();
+  PmSetLanguage("en");
+}
+
 TEST_F(QarnTest, DISABLED_ReviewForTheReadme) {
   const char *out = std::getenv("QARN_SHOTS_DIR");
   ASSERT_NE(out, nullptr) << "set QARN_SHOTS_DIR";

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "pm/pm.h"
+
 int main(int argc, char **argv) {
   if (const char *uid = std::getenv("QARN_FAULT_RUN_AS"); uid && ::geteuid() == 0) {
     auto id = static_cast<uid_t>(std::strtoul(uid, nullptr, 10));
@@ -19,6 +21,7 @@ int main(int argc, char **argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   unsetenv("VISUAL");
   unsetenv("EDITOR");
+  PmSetLanguage("en");  // the messages the tests expect, whatever the desktop's language
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

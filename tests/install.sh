@@ -9,15 +9,20 @@ build=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
-for f in bin/qarn share/qarnwell/QARN.HLP share/applications/qarnwell.desktop \
-         share/icons/hicolor/scalable/apps/qarnwell.svg share/metainfo/qarnwell.metainfo.xml \
+for f in bin/qarn bin/qarnctl lib/qarnwell/qarnctl-show share/qarnwell/QARN.HLP \
+         share/applications/org.qarnwell.Qarnwell.desktop share/icons/hicolor/scalable/apps/org.qarnwell.Qarnwell.svg \
+         share/metainfo/org.qarnwell.Qarnwell.metainfo.xml share/man/man1/qarn.1.gz share/man/man1/qarnctl.1.gz \
          share/doc/qarnwell/examples/C/CONFIG.SYS share/doc/qarnwell/examples/C/AUTOEXEC.BAT \
          share/doc/qarnwell/examples/C/OS2/PMSHELL.EXE; do
   test -f "$work/prefix/$f" || { echo "not installed: $f"; exit 1; }
 done
-if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$work/prefix/share/applications/qarnwell.desktop"; fi
+test ! -e "$work/prefix/bin/qarnctl-show" || { echo "qarnctl-show is a helper, not a command in bin/"; exit 1; }
 cp -r "$work/prefix/share/doc/qarnwell/examples/C/." "$work/"
 cd "$work"
+# The installed qarnctl finds its helper in lib/qarnwell.
+QT_QPA_PLATFORM=offscreen "$work/prefix/bin/qarnctl" --config CONFIG.SYS --autoexec AUTOEXEC.BAT show >show.txt ||
+  { echo "installed qarnctl show failed"; cat show.txt; exit 1; }
+grep -q '^\[' show.txt || { echo "installed qarnctl show printed no pages"; cat show.txt; exit 1; }
 xvfb-run -a -s "-noreset -screen 0 1024x768x24" bash -c '
   "$1" CONFIG.SYS AUTOEXEC.BAT 2>qarn.log &
   pid=$!

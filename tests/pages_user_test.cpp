@@ -390,4 +390,81 @@ TEST_F(UserPageTest, AboutPageTakesPartInNothing) {
   EXPECT_TRUE(boxes.empty());
 }
 
+// File names are the host's, in UTF-8, whatever code page the files'
+// contents are in: the fields, the status line and the profile show and keep
+// them as they are, even a name the code page has no characters for.
+TEST_F(UserPageTest, FileNamesKeepTheHostsEncoding) {
+  struct Case {
+    const char *codePage;
+    const char *folder;
+  };
+  for (const Case &c : {Case{"850", "Grüße"}, Case{"437", "Grüße"}, Case{"866", "Grüße"}, Case{"850", "Привет 日本"}}) {
+    SCOPED_TRACE(std::string(c.codePage) + " " + c.folder);
+    std::filesystem::create_directories(Path(c.folder));
+    Write(std::string(c.folder) + "/CONFIG.SYS", "LIBPATH=.;C:\\OS2\\DLL;\r\n");
+    Write(std::string(c.folder) + "/AUTOEXEC.BAT", "@ECHO OFF\r\n");
+    const std::string config = Path(c.folder).string() + "/CONFIG.SYS";
+    const std::string autoexec = Path(c.folder).string() + "/AUTOEXEC.BAT";
+    Start({"--codepage", c.codePage, config, autoexec});
+    EXPECT_EQ(PmControlTextUnicode(hUserPage, 5), config);
+    EXPECT_EQ(PmControlTextUnicode(hUserPage, 6), autoexec);
+    EXPECT_EQ(PmControlTextUnicode(hMainDlg, 996), "CONFIG.SYS: " + config + "\nAUTOEXEC.BAT: " + autoexec);
+    // Taken back from the fields byte for byte, and remembered so.
+    Command(7);
+    EXPECT_EQ(szConfigFile, config);
+    EXPECT_EQ(szAEFile, autoexec);
+    Command(8);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Profile(), "[QARN]\nCONFIG.SYS=" + config + "\nAUTOEXEC.BAT=" + autoexec + "\n");
+    Stop();
+    std::filesystem::remove(Path("QARN.INI"));
+  }
+}
+
+// A message that names a file shows the name as the host has it, around
+// the program's text (the About page's version line stands in for a box:
+// message boxes show their text through the same translation).
+TEST_F(UserPageTest, NamesInMessagesKeepTheHostsEncoding) {
+  Start({});
+  const std::string name = Path("Grüße").string() + "/CONFIG.SAV";
+  for (const std::string &text : {"Error writing the backup file " + name + ".",
+                                  name + " has been changed outside Qarnwell since it was saved. Undo anyway, and "
+                                         "lose that change?"}) {
+    WinSetDlgItemText(hAboutPage, 13, text);
+    EXPECT_EQ(PmControlTextUnicode(hAboutPage, 13), text);
+  }
+}
+
+// A name typed into a field may hold any character; one that is not UTF-8
+// on the host (a byte from another encoding) still names the same file.
+TEST_F(UserPageTest, FieldsTakeAnyNameTheHostHas) {
+  Write("CONFIG.SYS", "");
+  Write("AUTOEXEC.BAT", "");
+  Write("CODE\xE4.SYS", "");  // Latin-1, not UTF-8
+  Start({"--codepage", "437", "CONFIG.SYS", "AUTOEXEC.BAT"});
+  SetField(hUserPage, 5, "");
+  ASSERT_TRUE(PmTypeUnicode(hUserPage, 5, "Привет.SYS"));
+  EXPECT_EQ(Field(hUserPage, 5), "Привет.SYS");
+  SetField(hUserPage, 5, "CODE\xE4.SYS");
+  EXPECT_EQ(Field(hUserPage, 5), "CODE\xE4.SYS");
+  Command(7);
+  EXPECT_STREQ(szConfigFile, "CODE\xE4.SYS");
+  EXPECT_THAT(PmControlTextUnicode(hMainDlg, 996), ::testing::Not(::testing::HasSubstr("(missing)")));
+  SetField(hUserPage, 5, "CONFIG.SYS");
+}
+
+// The limit of a name field counts the bytes the name takes on the host.
+TEST_F(UserPageTest, NameFieldLimitCountsBytes) {
+  Start({});
+  SetField(hUserPage, 5, "");
+  std::string name;
+  for (std::size_t i = 0; i < CCHMAXPATHBUF / 2; ++i) name += "ü";  // two bytes each
+  ASSERT_TRUE(PmTypeUnicode(hUserPage, 5, name));
+  Command(7);
+  std::string kept = szConfigFile;
+  EXPECT_EQ(kept.size(), CCHMAXPATHBUF - 2);  // the last one no longer fits
+  EXPECT_EQ(kept, name.substr(0, kept.size()));
+  SetField(hUserPage, 5, "C:\\CONFIG.SYS");
+}
+
 }  // namespace
