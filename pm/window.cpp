@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -386,7 +387,21 @@ MRESULT controlMessage(Win &w, ULONG msg, MPARAM mp1, MPARAM) {
 
 // Tells the dialog what its controls do, as its window procedure expects.
 void wireControl(HWND dlg, HWND ctl, QWidget *widget, ULONG id) {
-  if (auto *push = qobject_cast<QPushButton *>(widget)) {
+  if (auto *push = qobject_cast<QPushButton *>(widget); push && push->property("pmMenu").isValid()) {
+    // A button that offers commands of its own: "989:~File…" a line each;
+    // each sends its command as a button with that id would.
+    auto *menu = new QMenu(push);
+    for (const QString &line : push->property("pmMenu").toString().split('\n', Qt::SkipEmptyParts)) {
+      qsizetype colon = line.indexOf(':');
+      auto itemId = static_cast<USHORT>(line.left(colon).trimmed().toUInt());
+      QAction *item = menu->addAction(mnemonicToQt(line.mid(colon + 1).trimmed()));
+      item->setData(itemId);
+      QObject::connect(item, &QAction::triggered, [dlg, itemId] {
+        WinSendMsg(dlg, WM_COMMAND, MPFROMSHORT(itemId), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+      });
+    }
+    push->setMenu(menu);
+  } else if (push) {
     bool help = push->property("pmHelp").toBool();
     QObject::connect(push, &QPushButton::clicked, [dlg, id, help] {
       WinSendMsg(dlg, help ? WM_HELP : WM_COMMAND, MPFROMSHORT(static_cast<USHORT>(id)),
@@ -868,8 +883,28 @@ BOOL WinQuerySwitchEntry(HSWITCH hswitch, SWCNTRL *pswctl) {
 BOOL PmClickControl(HWND hwndDlg, ULONG id) {
   auto *b = qobject_cast<QAbstractButton *>(widgetOf(WinWindowFromID(hwndDlg, id)));
   if (!b || !b->isEnabled()) return FALSE;
+  if (auto *push = qobject_cast<QPushButton *>(b); push && push->menu()) return FALSE;  // see PmChooseMenuItem
   b->click();
   return TRUE;
+}
+
+BOOL PmChooseMenuItem(HWND hwndDlg, ULONG id, ULONG itemId) {
+  auto *push = qobject_cast<QPushButton *>(widgetOf(WinWindowFromID(hwndDlg, id)));
+  if (!push || !push->isEnabled() || !push->menu()) return FALSE;
+  for (QAction *item : push->menu()->actions())
+    if (item->data().toUInt() == itemId && item->isEnabled()) {
+      item->trigger();
+      return TRUE;
+    }
+  return FALSE;
+}
+
+std::string PmMenuItemsText(HWND hwndDlg, ULONG id) {
+  auto *push = qobject_cast<QPushButton *>(widgetOf(WinWindowFromID(hwndDlg, id)));
+  std::string text;
+  if (push && push->menu())
+    for (QAction *item : push->menu()->actions()) text += mnemonicFromQt(item->text()).toStdString() + "\n";
+  return text;
 }
 
 BOOL PmPasteText(HWND hwndDlg, ULONG id, std::string_view utf8) {
