@@ -25,8 +25,8 @@ std::string PmChooseFile(HWND owner, std::string_view title, std::string_view st
   if (!qApp) return {};
   QString filters = QApplication::translate("Qarnwell", "All files (*)");
   if (!nameFilter.empty()) filters = fromUtf8(nameFilter) + ";;" + filters;
-  // The filter dialog of Qt matches names without regard to case, as the
-  // files of an OS/2 drive are named either way.
+  // Filters match without regard to case: OS/2 drives hold config.sys as
+  // often as CONFIG.SYS.
   QString chosen = QFileDialog::getOpenFileName(PmTopWidgetOf(owner), fromUtf8(title), fromUtf8(startFolder), filters);
   return chosen.toStdString();
 }
