@@ -88,6 +88,17 @@ TEST_F(OpenTest, OpenedConfigSysFindsItsAutoexecAndIsRemembered) {
   }
 }
 
+TEST_F(OpenTest, OpenedConfigSysWithoutAutoexecNamesOneBesideIt) {
+  std::string config = Put("e/CONFIG.SYS", "FILES=42\r\n");
+  Put("e/AUTOEXEC.BAT.OLD", "PATH X\r\n");
+  Start({});
+  chosen = {config};
+  ASSERT_TRUE(Open(kOpenFile));
+  EXPECT_STREQ(szAEFile, Path("e/AUTOEXEC.BAT").c_str());
+  EXPECT_EQ(Field(hDOSSettingsPage, kDosPath), "No path");
+  EXPECT_EQ(Status(), "CONFIG.SYS: " + config + "\nAUTOEXEC.BAT: " + Path("e/AUTOEXEC.BAT").string() + " (missing)");
+}
+
 TEST_F(OpenTest, OpenedDriveFolderIsTheBootDriveFromNowOn) {
   std::string config = Put("mnt/os2/Config.Sys", "LIBPATH=.;E:\\OS2\\DLL;\r\nFILES=30\r\n");
   std::string autoexec = Put("mnt/os2/autoexec.bat", "PATH E:\\OS2\r\n");
