@@ -1,5 +1,6 @@
 #include "app/filechoice.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,21 @@ bool isDriveName(std::string_view name) {
 
 bool isHostName(std::string_view name) {
   return !isDriveName(name) && name.find('\\') == std::string_view::npos;
+}
+
+// The ordinary file `name` in `folder`, its name in any case of letters.
+std::optional<std::filesystem::path> fileNoCase(const std::filesystem::path &folder, std::string_view name) {
+  auto sameName = [name](const std::string &other) {
+    return other.size() == name.size() &&
+           std::equal(other.begin(), other.end(), name.begin(), [](char a, char b) {
+             return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+           });
+  };
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(folder / name, ec)) return folder / name;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (sameName(it->path().filename().string()) && it->is_regular_file(ec)) return it->path();
+  return std::nullopt;
 }
 
 }  // namespace
@@ -80,4 +96,25 @@ FileChoice ChooseFiles(const std::optional<std::string> &configFile, const std::
     if (!DriveFolder(boot) && !ec) SetDriveMap(boot, file.parent_path());
   }
   return choice;
+}
+
+OpenedFiles FilesOfConfig(const std::string &configFile) {
+  OpenedFiles files;
+  files.configFile = configFile;
+  files.bootDrive = BootDriveOf(configFile);
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(configFile, ec);
+  std::filesystem::path folder = (ec ? std::filesystem::path(configFile) : full).parent_path();
+  if (!DriveFolder(files.bootDrive)) SetDriveMap(files.bootDrive, folder);
+  std::optional<std::filesystem::path> ae = fileNoCase(folder, "AUTOEXEC.BAT");
+  if (!ae) ae = fileNoCase(*DriveFolder(files.bootDrive), "AUTOEXEC.BAT");
+  files.aeFile = (ae ? *ae : folder / "AUTOEXEC.BAT").string();
+  return files;
+}
+
+std::optional<OpenedFiles> FilesOfDrive(const std::string &folder) {
+  std::optional<std::filesystem::path> config = fileNoCase(folder, "CONFIG.SYS");
+  if (!config) return std::nullopt;
+  SetDriveMap(BootDriveOf(config->string()), folder);
+  return FilesOfConfig(config->string());
 }

@@ -34,3 +34,20 @@ FileChoice ChooseFiles(const std::optional<std::string> &configFile, const std::
 // The drive letter a CONFIG.SYS's own system paths use: the X of X:\OS2
 // in its LIBPATH or SET PATH; C when neither names one.
 char BootDriveOf(std::string_view configFile);
+
+// The files of a system the user opened by hand: a CONFIG.SYS by its host
+// path, or the folder of a mounted OS/2 drive.
+struct OpenedFiles {
+  std::string configFile;  // host paths, as found on the disk
+  std::string aeFile;
+  char bootDrive = 'C';    // the drive CONFIG.SYS names for its system
+};
+
+// AUTOEXEC.BAT beside the CONFIG.SYS, else in the root of its boot drive,
+// in any case of letters; the name beside it when there is none. The boot
+// drive is mapped to the file's folder when it has no folder yet.
+OpenedFiles FilesOfConfig(const std::string &configFile);
+
+// The drive's CONFIG.SYS and AUTOEXEC.BAT in any case of letters; no value
+// when it holds no CONFIG.SYS. The boot drive is mapped to the folder.
+std::optional<OpenedFiles> FilesOfDrive(const std::string &folder);

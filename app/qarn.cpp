@@ -49,6 +49,8 @@ MRESULT MainExit(HWND, ULONG, MPARAM, MPARAM);
 MRESULT MainUndo(HWND, ULONG, MPARAM, MPARAM);
 MRESULT MainUndoAll(HWND, ULONG, MPARAM, MPARAM);
 MRESULT MainRestart(HWND, ULONG, MPARAM, MPARAM);
+MRESULT MainOpenFile(HWND, ULONG, MPARAM, MPARAM);
+MRESULT MainOpenDrive(HWND, ULONG, MPARAM, MPARAM);
 void enableUndo(HWND hWnd);
 
 // A profile value whole, however long.
@@ -79,6 +81,8 @@ const MSGMAP commands[] = {
     {992, MainUndo},
     {995, MainUndoAll},
     {994, MainRestart},
+    {988, MainOpenFile},   // from the Open button's menu
+    {987, MainOpenDrive},
     {0, nullptr},
 };
 
@@ -413,6 +417,39 @@ MRESULT MainUndoAll(HWND hWnd, ULONG, MPARAM, MPARAM) {
     refreshPages(hWnd);
     ShowFileStatus(hWnd);
   }
+  return 0;
+}
+
+// Where the choosers open: beside the CONFIG.SYS named now, else in the
+// current folder (the home folder when started from the desktop).
+std::string chooserStart() {
+  std::error_code ec;
+  if (std::optional<std::filesystem::path> host = HostPath(szConfigFile);
+      host && std::filesystem::is_directory(host->parent_path(), ec))
+    return std::filesystem::absolute(host->parent_path(), ec).string();
+  return std::filesystem::current_path(ec).string();
+}
+
+MRESULT MainOpenFile(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  std::string chosen = PmChooseFile(hWnd, "Open CONFIG.SYS", chooserStart(), "CONFIG.SYS (CONFIG.SYS)");
+  if (chosen.empty()) return 0;
+  OpenedFiles files = FilesOfConfig(chosen);
+  UserPageTakeFiles(files.configFile, files.aeFile);
+  return 0;
+}
+
+MRESULT MainOpenDrive(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  std::string chosen = PmChooseFolder(hWnd, "Open the folder of an OS/2 drive", chooserStart());
+  if (chosen.empty()) return 0;
+  std::optional<OpenedFiles> files = FilesOfDrive(chosen);
+  if (!files) {
+    PageError(hWnd, ("There is no CONFIG.SYS in " + chosen + ".").c_str());
+    return 0;
+  }
+  // The drive is remembered with the names, as one given on the command line.
+  if (!std::strchr(szCmdLineDrives, files->bootDrive) && std::strlen(szCmdLineDrives) + 1 < sizeof szCmdLineDrives)
+    std::strncat(szCmdLineDrives, &files->bootDrive, 1);
+  UserPageTakeFiles(files->configFile, files->aeFile);
   return 0;
 }
 

@@ -36,6 +36,13 @@ std::string changes(const char *label, const FileChange &f) {
 // The status line names files: it is in the host's encoding.
 void ShowFileStatus(HWND hwndMain) {
   PmSetHostText(WinWindowFromID(hwndMain, kStatusLine));
+  // Without a CONFIG.SYS the pages are empty: the way to one comes first.
+  if (!HostFileExists(szConfigFile)) {
+    WinSetDlgItemText(hwndMain, kStatusLine,
+                      "CONFIG.SYS not found: choose Open to pick the file or the OS/2 drive.\n" +
+                          describe("CONFIG.SYS", szConfigFile));
+    return;
+  }
   WinSetDlgItemText(hwndMain, kStatusLine,
                     describe("CONFIG.SYS", szConfigFile) + "\n" + describe("AUTOEXEC.BAT", szAEFile));
 }

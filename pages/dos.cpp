@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/globals.h"
 #include "app/help.h"
@@ -128,6 +130,53 @@ std::string dosValue(bool high, bool umb) {
   return std::string(high ? "HIGH" : "LOW") + (umb ? ",UMB" : ",NOUMB");
 }
 
+// The items of a DOS= value as written, and each one as a word: blanks
+// dropped, upper case.
+std::vector<std::pair<std::string, std::string>> dosItems(const std::string &value) {
+  std::vector<std::pair<std::string, std::string>> items;
+  for (std::size_t from = 0;;) {
+    std::size_t comma = std::min(value.find(',', from), value.size());
+    std::string item = value.substr(from, comma - from);
+    std::size_t first = item.find_first_not_of(" \t");
+    std::size_t last = item.find_last_not_of(" \t");
+    items.emplace_back(item, first == std::string::npos ? "" : UpperCase(item.substr(first, last - first + 1)));
+    if (comma == value.size()) return items;
+    from = comma + 1;
+  }
+}
+
+// HIGH and UMB in any order and case: DOS=UMB,HIGH loads DOS high and
+// gives it upper memory.
+bool dosHas(const std::string &value, const char *word) {
+  for (const auto &[item, w] : dosItems(value))
+    if (w == word) return true;
+  return false;
+}
+
+// A DOS= line that says what the boxes say stays as it is. In one that
+// differs only the item that differs changes, in place.
+std::string saveDos(bool high, bool umb) {
+  std::optional<std::string> value = ReadEntry(szConfigFile, "DOS=");
+  if (!value || value->empty()) return WriteEntry(szConfigFile, szTmpFile, "DOS=", dosValue(high, umb));
+  if (dosHas(*value, "HIGH") == high && dosHas(*value, "UMB") == umb) return {};
+  std::vector<std::pair<std::string, std::string>> items = dosItems(*value);
+  bool load = false, memory = false;
+  for (auto &[item, w] : items) {
+    if (w == "HIGH" || w == "LOW") {
+      if ((w == "HIGH") != high) item = high ? "HIGH" : "LOW";
+      load = true;
+    } else if (w == "UMB" || w == "NOUMB") {
+      if ((w == "UMB") != umb) item = umb ? "UMB" : "NOUMB";
+      memory = true;
+    }
+  }
+  std::string line;
+  for (const auto &[item, w] : items) line += (line.empty() ? "" : ",") + item;
+  if (!load) line += high ? ",HIGH" : ",LOW";
+  if (!memory) line += umb ? ",UMB" : ",NOUMB";
+  return WriteEntry(szConfigFile, szTmpFile, "DOS=", line);
+}
+
 MRESULT DOSSettingsPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
   PageSetLimit(hWnd, kPathField, kPathLimit);
   PageSetLimit(hWnd, kPromptField, kPromptLimit);
@@ -141,9 +190,9 @@ MRESULT DOSSettingsPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
   PageSetCheck(hWnd, kUndeleteBox, !ValueOr(ReadEntry(szAEFile, "SET DELDIR"), "").empty());
   PageSetCheck(hWnd, kDosKeyBox, !findDosKey().value_or("").empty());
 
-  std::string dos = UpperCase(PageEntry("DOS"));
-  PageSetCheck(hWnd, kHighBox, dos.find("HIGH") != std::string::npos);
-  PageSetCheck(hWnd, kUmbBox, dos.find(",UMB") != std::string::npos);
+  std::string dos = PageEntry("DOS");
+  PageSetCheck(hWnd, kHighBox, dosHas(dos, "HIGH"));
+  PageSetCheck(hWnd, kUmbBox, dosHas(dos, "UMB"));
   PageSetCheck(hWnd, kBreakBox, UpperCase(PageEntry("BREAK")) == "ON");
   return 0;
 }
@@ -177,8 +226,7 @@ MRESULT DOSSettingsPageSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
     return 0;
   if (!PageStored(hWnd, saveDosKey(PageChecked(hWnd, kDosKeyBox)))) return 0;
   if (!PageStored(hWnd, saveDelDir(hWnd, PageChecked(hWnd, kUndeleteBox)))) return 0;
-  std::string dos = dosValue(PageChecked(hWnd, kHighBox), PageChecked(hWnd, kUmbBox));
-  PageStored(hWnd, WriteEntry(szConfigFile, szTmpFile, "DOS=", dos));
+  PageStored(hWnd, saveDos(PageChecked(hWnd, kHighBox), PageChecked(hWnd, kUmbBox)));
   return 0;
 }
 

@@ -3,11 +3,15 @@
 #include "pages/user.h"
 
 #include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 #include "app/globals.h"
 #include "app/help.h"
 #include "app/pmfuncs.h"
 #include "app/status.h"
+#include "host/hostpath.h"
 #include "pages/page.h"
 
 namespace {
@@ -16,6 +20,8 @@ constexpr ULONG kDialog = 11;
 constexpr USHORT kConfigField = 5;
 constexpr USHORT kAEField = 6;
 constexpr USHORT kReviewBox = 9;
+constexpr USHORT kBrowseConfigButton = 10;
+constexpr USHORT kBrowseAEButton = 11;
 // What the working names hold, so the name shown is the name used.
 constexpr USHORT kTextLimit = CCHMAXPATHBUF - 1;
 
@@ -30,6 +36,8 @@ MRESULT UserPageSave(HWND, ULONG, MPARAM, MPARAM);
 MRESULT UserPageRefresh(HWND, ULONG, MPARAM, MPARAM);
 MRESULT UserPageSaveSettings(HWND, ULONG, MPARAM, MPARAM);
 MRESULT UserPageControl(HWND, ULONG, MPARAM, MPARAM);
+MRESULT UserPageBrowseConfigSys(HWND, ULONG, MPARAM, MPARAM);
+MRESULT UserPageBrowseAEBat(HWND, ULONG, MPARAM, MPARAM);
 constexpr auto UserPageCancel = PageKeep;
 constexpr auto UserPageClose = PageClose;
 
@@ -50,6 +58,8 @@ const MSGMAP UserPageCmds[] = {
     {990, UserPageSave},
     {7, UserPageRefresh},
     {8, UserPageSaveSettings},
+    {kBrowseConfigButton, UserPageBrowseConfigSys},
+    {kBrowseAEButton, UserPageBrowseAEBat},
     {0, nullptr},
 };
 
@@ -113,6 +123,31 @@ MRESULT UserPageEditAEBat(HWND hWnd, ULONG, MPARAM, MPARAM) {
   return 0;
 }
 
+// The chooser opens where the file named now lies, else in the current
+// folder; the name chosen goes into the field as if typed.
+void browse(HWND hWnd, USHORT field, const char *title, const char *filter) {
+  char name[CCHMAXPATHBUF] = "";
+  takeField(hWnd, field, name);
+  std::string start;
+  std::error_code ec;
+  if (std::optional<std::filesystem::path> host = HostPath(name);
+      host && std::filesystem::is_directory(host->parent_path(), ec))
+    start = std::filesystem::absolute(host->parent_path(), ec).string();
+  if (start.empty()) start = std::filesystem::current_path(ec).string();
+  std::string chosen = PmChooseFile(hWnd, title, start, filter);
+  if (!chosen.empty()) WinSetDlgItemText(hWnd, field, chosen);
+}
+
+MRESULT UserPageBrowseConfigSys(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  browse(hWnd, kConfigField, "Choose the CONFIG.SYS file", "CONFIG.SYS (CONFIG.SYS)");
+  return 0;
+}
+
+MRESULT UserPageBrowseAEBat(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  browse(hWnd, kAEField, "Choose the AUTOEXEC.BAT file", "AUTOEXEC.BAT (AUTOEXEC.BAT)");
+  return 0;
+}
+
 MRESULT UserPageSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
   HINI hini = PrfOpenProfile(hab, pszIniFile);
   if (!hini) return 0;
@@ -173,3 +208,10 @@ MRESULT wpUserPage(HWND hWnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 bool UserWantsReview() { return hUserPage && PageChecked(hUserPage, kReviewBox); }
+
+void UserPageTakeFiles(const std::string &configFile, const std::string &aeFile) {
+  WinSetDlgItemText(hUserPage, kConfigField, configFile);
+  WinSetDlgItemText(hUserPage, kAEField, aeFile);
+  WinSendMsg(hUserPage, WM_COMMAND, MPFROMSHORT(990), 0);  // into the profile
+  WinSendMsg(hUserPage, WM_COMMAND, MPFROMSHORT(7), 0);    // the working names; the pages read them
+}

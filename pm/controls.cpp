@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -70,7 +71,21 @@ class ThemeColour : public QObject {
 
 // Tells the dialog what its controls do, as its window procedure expects.
 void wireControl(HWND dlg, HWND ctl, QWidget *widget, ULONG id) {
-  if (auto *push = qobject_cast<QPushButton *>(widget)) {
+  if (auto *push = qobject_cast<QPushButton *>(widget); push && push->property("pmMenu").isValid()) {
+    // A button that offers commands of its own: "989:~File…" a line each;
+    // each sends its command as a button with that id would.
+    auto *menu = new QMenu(push);
+    for (const QString &line : push->property("pmMenu").toString().split('\n', Qt::SkipEmptyParts)) {
+      qsizetype colon = line.indexOf(':');
+      auto itemId = static_cast<USHORT>(line.left(colon).trimmed().toUInt());
+      QAction *item = menu->addAction(PmMnemonicToQt(PmTranslate(line.mid(colon + 1).trimmed())));
+      item->setData(itemId);
+      QObject::connect(item, &QAction::triggered, [dlg, itemId] {
+        WinSendMsg(dlg, WM_COMMAND, MPFROMSHORT(itemId), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+      });
+    }
+    push->setMenu(menu);
+  } else if (auto *push = qobject_cast<QPushButton *>(widget)) {
     bool help = push->property("pmHelp").toBool();
     QObject::connect(push, &QPushButton::clicked, [dlg, id, help] {
       WinSendMsg(dlg, help ? WM_HELP : WM_COMMAND, MPFROMSHORT(static_cast<USHORT>(id)),

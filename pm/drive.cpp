@@ -1,5 +1,7 @@
 // Driving the program without a person: tests and acceptance runs press,
 // type and paste through the same key and mouse events a person makes.
+#include <QAction>
+#include <QPushButton>
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
@@ -51,8 +53,28 @@ void bringForward(QWidget *w) {
 BOOL PmClickControl(HWND hwndDlg, ULONG id) {
   auto *b = qobject_cast<QAbstractButton *>(PmWidgetOf(WinWindowFromID(hwndDlg, id)));
   if (!b || !b->isEnabled()) return FALSE;
+  if (auto *push = qobject_cast<QPushButton *>(b); push && push->menu()) return FALSE;  // see PmChooseMenuItem
   b->click();
   return TRUE;
+}
+
+BOOL PmChooseMenuItem(HWND hwndDlg, ULONG id, ULONG itemId) {
+  auto *push = qobject_cast<QPushButton *>(PmWidgetOf(WinWindowFromID(hwndDlg, id)));
+  if (!push || !push->isEnabled() || !push->menu()) return FALSE;
+  for (QAction *item : push->menu()->actions())
+    if (item->data().toUInt() == itemId && item->isEnabled()) {
+      item->trigger();
+      return TRUE;
+    }
+  return FALSE;
+}
+
+std::string PmMenuItemsText(HWND hwndDlg, ULONG id) {
+  auto *push = qobject_cast<QPushButton *>(PmWidgetOf(WinWindowFromID(hwndDlg, id)));
+  std::string text;
+  if (push && push->menu())
+    for (QAction *item : push->menu()->actions()) text += PmMnemonicFromQt(item->text()).toStdString() + "\n";
+  return text;
 }
 
 BOOL PmPasteText(HWND hwndDlg, ULONG id, std::string_view utf8) {

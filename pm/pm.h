@@ -60,6 +60,7 @@ constexpr ULONG WM_USER = 0x1000;
 // Command sources (second parameter of WM_COMMAND and WM_HELP).
 constexpr USHORT CMDSRC_PUSHBUTTON = 1;
 constexpr USHORT CMDSRC_OTHER = 0;
+constexpr USHORT CMDSRC_MENU = 2;
 
 constexpr USHORT DID_OK = 1;
 constexpr USHORT DID_CANCEL = 2;
@@ -341,6 +342,18 @@ void PmSetMessageBoxHook(MessageBoxHook hook);
 // or the hook): what it said, its style and the answer.
 using MessageBoxWatch = std::function<void(const std::string &text, ULONG style, ULONG answer)>;
 void PmSetMessageBoxWatch(MessageBoxWatch watch);
+// File and folder choosers, modal to `owner`'s window. Names are the
+// host's (UTF-8). `nameFilter` is a filter as "CONFIG.SYS (CONFIG.SYS)",
+// matched without regard to case; all files can be shown as well. "" when
+// the user cancels.
+std::string PmChooseFile(HWND owner, std::string_view title, std::string_view startFolder,
+                         std::string_view nameFilter = {});
+std::string PmChooseFolder(HWND owner, std::string_view title, std::string_view startFolder);
+// With a hook set, the choosers are answered by it and none appears.
+enum class PmChooser { File, Folder };
+using ChooserHook =
+    std::function<std::string(PmChooser kind, const std::string &title, const std::string &startFolder)>;
+void PmSetChooserHook(ChooserHook hook);
 // The panel the help window shows now, 0 when it is not open.
 ULONG PmHelpPanelShown(HWND hwndHelpInstance);
 std::string PmHelpPanelText(HWND hwndHelpInstance);
@@ -351,6 +364,11 @@ BOOL PmHelpChooseContents(HWND hwndHelpInstance, std::size_t row);
 std::string PmHelpWindowTitle(HWND hwndHelpInstance);
 // A push button, check box or radio button pressed as by the mouse.
 BOOL PmClickControl(HWND hwndDlg, ULONG id);
+// A push button that offers a menu (its template's pmMenu) is not clicked
+// by PmClickControl: one of its items is chosen as by the mouse, or its
+// items are listed (UTF-8, "~" for the mnemonic, a line each).
+BOOL PmChooseMenuItem(HWND hwndDlg, ULONG id, ULONG itemId);
+std::string PmMenuItemsText(HWND hwndDlg, ULONG id);
 // Characters typed into an entry field at the end of its text: bytes in
 // the files' code page, or characters in UTF-8.
 BOOL PmTypeText(HWND hwndDlg, ULONG id, std::string_view text);

@@ -89,9 +89,9 @@ TEST_F(DOSPageTest, DosAndBreakValuesSetTheBoxes) {
     const char *saved;
   } cases[] = {
       {"DOS=HIGH,UMB\r\nBREAK=ON\r\n", true, true, true, "DOS=HIGH,UMB\r\nBREAK=ON\r\n"},
-      // No ",UMB" in it: UMB's stays unchecked and the next Save says so.
-      {"DOS=UMB,HIGH\r\nBREAK=OFF\r\n", true, false, false, "DOS=HIGH,NOUMB\r\nBREAK=OFF\r\n"},
-      {"dos=high,umb\r\nbreak=on\r\n", true, true, true, "DOS=HIGH,UMB\r\nBREAK=ON\r\n"},
+      // The items in any order: an untouched Save keeps the line.
+      {"DOS=UMB,HIGH\r\nBREAK=OFF\r\n", true, true, false, "DOS=UMB,HIGH\r\nBREAK=OFF\r\n"},
+      {"dos=high,umb\r\nbreak=on\r\n", true, true, true, "dos=high,umb\r\nBREAK=ON\r\n"},
       {"DOS=LOW,UMB\r\nBREAK=ON \r\n", false, true, false, "DOS=LOW,UMB\r\nBREAK=OFF\r\n"},
       {"DOS=LOW,NOUMB\r\nBREAK=ONE\r\n", false, false, false, "DOS=LOW,NOUMB\r\nBREAK=OFF\r\n"},
   };
@@ -104,6 +104,42 @@ TEST_F(DOSPageTest, DosAndBreakValuesSetTheBoxes) {
     Save();
     EXPECT_EQ(Read("CONFIG.SYS"), std::string(c.saved) + "RMSIZE=640\r\n") << c.config;
   }
+}
+
+TEST_F(DOSPageTest, DosLineIsReadInAnyOrderAndKeptUnlessTheBoxesChange) {
+  const struct {
+    const char *value;
+    bool high, umb;     // what the boxes show
+    bool setHigh, setUmb;  // what the user leaves them at
+    const char *saved;  // the DOS line after Save
+  } cases[] = {
+      {"UMB,HIGH", true, true, true, true, "DOS=UMB,HIGH"},
+      {"umb,high", true, true, true, true, "DOS=umb,high"},
+      {" High , Umb ", true, true, true, true, "DOS= High , Umb "},
+      {"NOUMB,LOW", false, false, false, false, "DOS=NOUMB,LOW"},
+      {"HIGH", true, false, true, false, "DOS=HIGH"},
+      {"UMB", false, true, false, true, "DOS=UMB"},
+      {"HIGH,NOUMB", true, false, true, false, "DOS=HIGH,NOUMB"},
+      // UMBS and HIGHER are other words, not these.
+      {"HIGHER,UMBS", false, false, false, false, "DOS=HIGHER,UMBS"},
+      // Changed by the user: those items change in place, the rest stays.
+      {"UMB,HIGH", true, true, true, false, "DOS=NOUMB,HIGH"},
+      {"umb,high", true, true, false, true, "DOS=umb,LOW"},
+      {"HIGH", true, false, true, true, "DOS=HIGH,UMB"},
+      {"UMB", false, true, true, true, "DOS=UMB,HIGH"},
+      {"HIGHER,UMBS", false, false, true, false, "DOS=HIGHER,UMBS,HIGH,NOUMB"},
+  };
+  StartOn("", "");
+  for (auto c : cases) {
+    Reload("RMSIZE=640\r\nDOS=" + std::string(c.value) + "\r\nBREAK=OFF\r\n", "PROMPT $p$g\r\n");
+    EXPECT_EQ(Checked(hDOSSettingsPage, kHigh), c.high) << c.value;
+    EXPECT_EQ(Checked(hDOSSettingsPage, kUmb), c.umb) << c.value;
+    SetCheck(hDOSSettingsPage, kHigh, c.setHigh);
+    SetCheck(hDOSSettingsPage, kUmb, c.setUmb);
+    Save();
+    EXPECT_EQ(Read("CONFIG.SYS"), "RMSIZE=640\r\n" + std::string(c.saved) + "\r\nBREAK=OFF\r\n") << c.value;
+  }
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(DOSPageTest, FilesAboveTheLimitAreRefusedAndNothingIsWritten) {

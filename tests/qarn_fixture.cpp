@@ -55,11 +55,19 @@ void QarnTest::SetUp() {
     }
     return MBID_OK;
   });
+  PmSetChooserHook([this](PmChooser kind, const std::string &title, const std::string &startFolder) {
+    choosers.push_back({kind, title, startFolder});
+    if (chosen.empty()) return std::string();
+    std::string answer = chosen.front();
+    chosen.pop_front();
+    return answer;
+  });
 }
 
 void QarnTest::TearDown() {
   Stop();
   PmSetMessageBoxHook(nullptr);
+  PmSetChooserHook(nullptr);
   std::filesystem::current_path(oldCwd);
   if (oldConfigHome) setenv("XDG_CONFIG_HOME", oldConfigHome->c_str(), 1);
   else unsetenv("XDG_CONFIG_HOME");

@@ -24,6 +24,12 @@ struct ShownBox {
   ULONG style;
 };
 
+struct AskedChooser {
+  PmChooser kind;
+  std::string title;
+  std::string startFolder;
+};
+
 constexpr ULONG kErrorStyle = MB_OK | MB_ERROR | MB_MOVEABLE;
 
 // The command line `qarn args...` as the program reads it.
@@ -89,5 +95,7 @@ class QarnTest : public ::testing::Test {
   std::optional<std::string> oldConfigHome;
   std::vector<ShownBox> boxes;
   std::deque<ULONG> answers;  // questions (Yes/No, Yes/No/Cancel) take these in order, Yes when none is left; OK otherwise
+  std::vector<AskedChooser> choosers;
+  std::deque<std::string> chosen;  // file and folder choosers take these in order, cancelled when none is left
   bool started = false;
 };
