@@ -187,7 +187,7 @@ MRESULT DOSSettingsPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
   WinSetDlgItemText(hWnd, kPathField, ValueOr(ReadAEEntry(szAEFile, "PATH"), kNoPath));
   WinSetDlgItemText(hWnd, kPromptField, ValueOr(ReadAEEntry(szAEFile, "PROMPT"), "$i$p$g"));
   WinSetDlgItemText(hWnd, kRamField, PageEntry("RMSIZE", "640"));
-  PageSetCheck(hWnd, kUndeleteBox, !ValueOr(ReadEntry(szAEFile, "SET DELDIR"), "").empty());
+  PageSetCheck(hWnd, kUndeleteBox, !ValueOr(ReadEntry(szAEFile, "SET DELDIR="), "").empty());
   PageSetCheck(hWnd, kDosKeyBox, !findDosKey().value_or("").empty());
 
   std::string dos = PageEntry("DOS");

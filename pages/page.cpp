@@ -56,8 +56,23 @@ void PageEnable(HWND hWnd, std::span<const USHORT> ids, bool on) {
   for (USHORT id : ids) WinEnableWindow(WinWindowFromID(hWnd, id), on ? TRUE : FALSE);
 }
 
-std::string PageEntry(const char *token, const char *def) { return ValueOr(ReadEntry(szConfigFile, token), def); }
+namespace {
+// The value of the first statement with the whole keyword: LIBPATH must not
+// find LIBPATHSTRICT=T, yet "SET PATH =x" is SET PATH, as it always was.
+std::optional<std::string> statementValue(const char *token) {
+  std::string_view bare = token;
+  if (!bare.empty() && bare.back() == '=') bare.remove_suffix(1);
+  std::optional<std::string> line = FindLine(szConfigFile, bare, [bare](std::string_view l) {
+    std::size_t at = l.find_first_not_of(' ', bare.size());
+    return at != std::string_view::npos && l[at] == '=';
+  });
+  if (!line || line->empty()) return line;
+  return line->substr(line->find('=', bare.size()) + 1);
+}
+}  // namespace
+
+std::string PageEntry(const char *token, const char *def) { return ValueOr(statementValue(token), def); }
 
 void PageShowEntry(HWND hWnd, ULONG field, const char *token) {
-  if (std::optional<std::string> value = ReadEntry(szConfigFile, token)) WinSetDlgItemText(hWnd, field, *value);
+  if (std::optional<std::string> value = statementValue(token)) WinSetDlgItemText(hWnd, field, *value);
 }

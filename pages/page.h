@@ -41,7 +41,7 @@ bool PageChecked(HWND hWnd, ULONG id);
 void PageEnable(HWND hWnd, std::span<const USHORT> ids, bool on);
 
 // A CONFIG.SYS statement's value, or def when the file has none (or an empty
-// one) or cannot be read.
+// one) or cannot be read. The keyword is whole: LIBPATH is not LIBPATHSTRICT.
 std::string PageEntry(const char *token, const char *def = "");
 
 // A field shows a CONFIG.SYS statement's value as the file holds it; a file

@@ -93,11 +93,11 @@ bool saysFoldersOnly(std::string_view line) {
 }
 
 MRESULT StartupPageInit(HWND hWnd, ULONG, MPARAM, MPARAM) {
-  if (std::optional<std::string> szHold = ReadEntry(szConfigFile, "SET AUTOSTART")) {
+  if (std::optional<std::string> szHold = ReadEntry(szConfigFile, "SET AUTOSTART=")) {
     std::string u = UpperCase(*szHold);
     for (const auto &row : kAutostart) PageSetCheck(hWnd, row.box, u.find(row.word) != std::string::npos);
   }
-  if (std::optional<std::string> value = ReadEntry(szConfigFile, "SET RESTARTOBJECTS"))
+  if (std::optional<std::string> value = ReadEntry(szConfigFile, "SET RESTARTOBJECTS="))
     PageSetCheck(hWnd, kRestartBox, UpperCase(*value) == kFoldersOnly);
   return 0;
 }
@@ -121,7 +121,7 @@ MRESULT StartupPageSave(HWND hWnd, ULONG, MPARAM, MPARAM) {
   for (const auto &row : kAutostart)
     if (PageChecked(hWnd, row.box)) szBuf += row.piece;
   // The items the boxes do not stand for, as the file holds them now.
-  if (std::optional<std::string> value = ReadEntry(szConfigFile, "SET AUTOSTART")) szBuf += otherItems(*value);
+  if (std::optional<std::string> value = ReadEntry(szConfigFile, "SET AUTOSTART=")) szBuf += otherItems(*value);
 
   if (!PageChecked(hWnd, kFoldersBox) &&
       WinMessageBox(HWND_DESKTOP, hWnd, "Are you sure you want to disable the folders on startup?", "Warning", 0,

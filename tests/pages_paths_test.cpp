@@ -17,6 +17,18 @@ TEST_F(PathsPageTest, ShowsValuesAsTheFileHoldsThem) {
   EXPECT_EQ(Field(hPathPage, 5), "C:\\A=B");
 }
 
+// A keyword that begins another one is not that one: LIBPATHSTRICT=T
+// before LIBPATH would otherwise be shown, and saved, as the LIBPATH.
+TEST_F(PathsPageTest, KeywordsAreWhole) {
+  const std::string config = "LIBPATHSTRICT=T\r\nSET PATHS=X\r\nSET PATH=C:\\OS2\r\nLIBPATH=.;C:\\OS2\\DLL;\r\nSET DPATH=C\r\n";
+  StartOn(config);
+  EXPECT_EQ(Field(hPathPage, 3), "C:\\OS2");
+  EXPECT_EQ(Field(hPathPage, 4), ".;C:\\OS2\\DLL;");
+  Save();
+  EXPECT_EQ(Read("CONFIG.SYS"), config);
+  EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(PathsPageTest, SavesUpperCaseKeywordsWithTheTextAsTyped) {
   StartOn("REM x\r\nset path=C:\\OS2\r\nLIBPATH=.\r\nSET DPATH=C:\\\r\n");
   Save();
