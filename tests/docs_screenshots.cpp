@@ -6,23 +6,31 @@
 
 namespace {
 
+// Every page in the default theme (page-NAME.png) and in a dark one
+// (page-NAME-dark.png).
 TEST_F(QarnTest, DISABLED_PagesForTheReadme) {
   const char *out = std::getenv("QARN_SHOTS_DIR");
   ASSERT_NE(out, nullptr) << "set QARN_SHOTS_DIR";
   UseSamples();
-  Start({"CONFIG.SYS", "AUTOEXEC.BAT"});
   const struct {
-    HWND page;
+    HWND *page;
     const char *name;
-  } shots[] = {{hShellPage, "shell"},         {hStartupPage, "startup"}, {hTaskingPage, "tasking"},
-               {hPathPage, "paths"},          {hSystemPage, "system"},   {hSwapFilePage, "swapfile"},
-               {hFATCachePage, "fat"},        {hHPFSCachePage, "hpfs"},  {hDOSSettingsPage, "dos"},
-               {hUserPage, "user"},           {hAboutPage, "about"}};
-  for (auto s : shots) {
-    TurnTo(s.page);
-    PmProcessEvents();
-    EXPECT_TRUE(PmGrabWindow(hMainDlg, std::string(out) + "/page-" + s.name + ".png"));
+  } shots[] = {{&hShellPage, "shell"},  {&hStartupPage, "startup"}, {&hTaskingPage, "tasking"},
+               {&hPathPage, "paths"},   {&hSystemPage, "system"},   {&hSwapFilePage, "swapfile"},
+               {&hFATCachePage, "fat"}, {&hHPFSCachePage, "hpfs"},  {&hDOSSettingsPage, "dos"},
+               {&hUserPage, "user"},    {&hAboutPage, "about"}};
+  for (const char *theme : {"light", "dark"}) {
+    Stop();
+    Start({"CONFIG.SYS", "AUTOEXEC.BAT"});
+    ASSERT_TRUE(PmSetTheme(theme));
+    const std::string suffix = std::string(theme) == "dark" ? "-dark.png" : ".png";
+    for (auto s : shots) {
+      TurnTo(*s.page);
+      PmProcessEvents();
+      EXPECT_TRUE(PmGrabWindow(hMainDlg, std::string(out) + "/page-" + s.name + suffix));
+    }
   }
+  ASSERT_TRUE(PmSetTheme("light"));
 }
 
 // The window in German, from its catalogue.
@@ -32,9 +40,11 @@ TEST_F(QarnTest, DISABLED_GermanPagesForTheReadme) {
   PmSetLanguage("de");
   UseSamples();
   Start({"CONFIG.SYS", "AUTOEXEC.BAT"});
-  TurnTo(hSystemPage);
-  PmProcessEvents();
-  EXPECT_TRUE(PmGrabWindow(hMainDlg, std::string(out) + "/page-system-de.png"));
+  for (auto [page, name] : {std::pair{hSystemPage, "system"}, {hDOSSettingsPage, "dos"}, {hUserPage, "user"}}) {
+    TurnTo(page);
+    PmProcessEvents();
+    EXPECT_TRUE(PmGrabWindow(hMainDlg, std::string(out) + "/page-" + name + "-de.png"));
+  }
   Stop();
   PmSetLanguage("en");
 }
