@@ -563,6 +563,74 @@
         <source>The new entry holds a line break, Ctrl-Z or NUL character; nothing was written.</source>
         <translation>Der neue Eintrag enthält einen Zeilenumbruch, Strg-Z oder ein NUL-Zeichen; es wurde nichts geschrieben.</translation>
     </message>
+    <message>
+        <source>There is no CONFIG.SYS in %1.</source>
+        <translation>In %1 gibt es keine CONFIG.SYS.</translation>
+    </message>
+    <message>
+        <source>%1. Check: %2</source>
+        <translation>%1. Prüfung: %2</translation>
+    </message>
+    <message>
+        <source>Check: %1</source>
+        <translation>Prüfung: %1</translation>
+    </message>
+    <message>
+        <source>%1 error, %2 warning</source>
+        <translation>%1 Fehler, %2 Warnung</translation>
+    </message>
+    <message>
+        <source>%1 error, %2 warnings</source>
+        <translation>%1 Fehler, %2 Warnungen</translation>
+    </message>
+    <message>
+        <source>%1 errors, %2 warning</source>
+        <translation>%1 Fehler, %2 Warnung</translation>
+    </message>
+    <message>
+        <source>%1 errors, %2 warnings</source>
+        <translation>%1 Fehler, %2 Warnungen</translation>
+    </message>
+    <message>
+        <source>Not checked: the names on drive %1:, which has no folder in the drive map (give one with --drive %2:=FOLDER or in [DRIVES] of QARN.INI).</source>
+        <translation>Nicht geprüft: die Namen auf Laufwerk %1:, das in der Laufwerkszuordnung keinen Ordner hat (einen angeben mit --drive %2:=ORDNER oder unter [DRIVES] in QARN.INI).</translation>
+    </message>
+    <message>
+        <source>%1 is not the HPFS driver HPFS.IFS. Write it as the IFS file all the same?</source>
+        <translation>%1 ist nicht der HPFS-Treiber HPFS.IFS. Trotzdem als IFS-Datei schreiben?</translation>
+    </message>
+    <message>
+        <source>Save changes to the start-up files?</source>
+        <translation>Änderungen an den Startdateien speichern?</translation>
+    </message>
+    <message>
+        <source>CONFIG.SYS not found: choose Open to pick the file or the OS/2 drive.</source>
+        <translation>CONFIG.SYS nicht gefunden: wählen Sie mit Öffnen die Datei oder das OS/2-Laufwerk.</translation>
+    </message>
+    <message>
+        <source>no problems found</source>
+        <translation>keine Probleme gefunden</translation>
+    </message>
+    <message>
+        <source>Open CONFIG.SYS</source>
+        <translation>CONFIG.SYS öffnen</translation>
+    </message>
+    <message>
+        <source>Open the folder of an OS/2 drive</source>
+        <translation>Ordner eines OS/2-Laufwerks öffnen</translation>
+    </message>
+    <message>
+        <source>Choose the CONFIG.SYS file</source>
+        <translation>Datei CONFIG.SYS wählen</translation>
+    </message>
+    <message>
+        <source>Choose the AUTOEXEC.BAT file</source>
+        <translation>Datei AUTOEXEC.BAT wählen</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
 </context>
 <context>
     <name>ShellPageForm</name>
