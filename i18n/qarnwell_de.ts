@@ -36,38 +36,38 @@
     </message>
     <message>
         <source>~Files: </source>
-        <translation>~Dateien: </translation>
+        <translation>Da~teien: </translation>
     </message>
     <message>
         <source>~Path:</source>
-        <translation>P~fad:</translation>
-    </message>
-    <message>
-        <source>P~rompt:</source>
-        <translation>E~ingabeaufforderung:</translation>
-    </message>
-    <message>
-        <source>RAM size:</source>
-        <translation>RAM-Größe:</translation>
+        <translation>Pfa~d:</translation>
     </message>
     <message>
         <source>~DOS=High</source>
         <translation>D~OS=High</translation>
     </message>
     <message>
-        <source>~UMB&apos;s</source>
-        <translation>~UMBs</translation>
-    </message>
-    <message>
-        <source>~Undelete</source>
-        <translation>~Gelöschte wiederherstellen</translation>
-    </message>
-    <message>
         <source>DOS~Key on</source>
         <translation>DOS~Key an</translation>
     </message>
     <message>
-        <source>~Break On</source>
+        <source>Promp~t:</source>
+        <translation>Ein~gabeaufforderung:</translation>
+    </message>
+    <message>
+        <source>RA~M size:</source>
+        <translation>RA~M-Größe:</translation>
+    </message>
+    <message>
+        <source>UM~B&apos;s</source>
+        <translation>~UMBs</translation>
+    </message>
+    <message>
+        <source>U~ndelete</source>
+        <translation>Gelöschte ~wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Br~eak On</source>
         <translation>Br~eak an</translation>
     </message>
 </context>
@@ -82,20 +82,20 @@
         <translation>~Eingeschaltet</translation>
     </message>
     <message>
-        <source>~Size:</source>
-        <translation>~Größe:</translation>
-    </message>
-    <message>
         <source>~Threshold:</source>
         <translation>Sch~welle:</translation>
     </message>
     <message>
-        <source>~Autocheck:</source>
-        <translation>A~utoprüfung:</translation>
-    </message>
-    <message>
         <source>~LazyWrite enabled</source>
         <translation>~LazyWrite eingeschaltet</translation>
+    </message>
+    <message>
+        <source>Si~ze:</source>
+        <translation>~Größe:</translation>
+    </message>
+    <message>
+        <source>Auto~check:</source>
+        <translation>A~utoprüfung:</translation>
     </message>
 </context>
 <context>
@@ -113,20 +113,20 @@
         <translation>~IFS-Datei:</translation>
     </message>
     <message>
-        <source>Cache ~Size:</source>
-        <translation>Cache-~Größe:</translation>
-    </message>
-    <message>
         <source>~Max. Record size:</source>
         <translation>~Max. Satzgröße:</translation>
     </message>
     <message>
-        <source>~AutoCheck:</source>
-        <translation>A~utoprüfung:</translation>
-    </message>
-    <message>
         <source>~LazyWrite enabled</source>
         <translation>~LazyWrite eingeschaltet</translation>
+    </message>
+    <message>
+        <source>Cache Si~ze:</source>
+        <translation>Cache-~Größe:</translation>
+    </message>
+    <message>
+        <source>Auto~Check:</source>
+        <translation>A~utoprüfung:</translation>
     </message>
 </context>
 <context>
@@ -168,8 +168,22 @@
         <translation>~Alles rückgängig</translation>
     </message>
     <message>
-        <source>Restart</source>
-        <translation>Neu starten</translation>
+        <source>~Open…</source>
+        <translation>Ö~ffnen…</translation>
+    </message>
+    <message>
+        <source>Choose the CONFIG.SYS to work on, or the folder of an OS/2 drive</source>
+        <translation>Wählt die zu bearbeitende CONFIG.SYS oder den Ordner eines OS/2-Laufwerks</translation>
+    </message>
+    <message>
+        <source>988:CONFIG.SYS ~file…
+987:OS/2 ~drive folder…</source>
+        <translation>988:CONFIG.SYS-~Datei…
+987:~Ordner eines OS/2-Laufwerks…</translation>
+    </message>
+    <message>
+        <source>~Restart</source>
+        <translation>~Neu starten</translation>
     </message>
 </context>
 <context>
@@ -549,6 +563,74 @@
         <source>The new entry holds a line break, Ctrl-Z or NUL character; nothing was written.</source>
         <translation>Der neue Eintrag enthält einen Zeilenumbruch, Strg-Z oder ein NUL-Zeichen; es wurde nichts geschrieben.</translation>
     </message>
+    <message>
+        <source>There is no CONFIG.SYS in %1.</source>
+        <translation>In %1 gibt es keine CONFIG.SYS.</translation>
+    </message>
+    <message>
+        <source>%1. Check: %2</source>
+        <translation>%1. Prüfung: %2</translation>
+    </message>
+    <message>
+        <source>Check: %1</source>
+        <translation>Prüfung: %1</translation>
+    </message>
+    <message>
+        <source>%1 error, %2 warning</source>
+        <translation>%1 Fehler, %2 Warnung</translation>
+    </message>
+    <message>
+        <source>%1 error, %2 warnings</source>
+        <translation>%1 Fehler, %2 Warnungen</translation>
+    </message>
+    <message>
+        <source>%1 errors, %2 warning</source>
+        <translation>%1 Fehler, %2 Warnung</translation>
+    </message>
+    <message>
+        <source>%1 errors, %2 warnings</source>
+        <translation>%1 Fehler, %2 Warnungen</translation>
+    </message>
+    <message>
+        <source>Not checked: the names on drive %1:, which has no folder in the drive map (give one with --drive %2:=FOLDER or in [DRIVES] of QARN.INI).</source>
+        <translation>Nicht geprüft: die Namen auf Laufwerk %1:, das in der Laufwerkszuordnung keinen Ordner hat (einen angeben mit --drive %2:=ORDNER oder unter [DRIVES] in QARN.INI).</translation>
+    </message>
+    <message>
+        <source>%1 is not the HPFS driver HPFS.IFS. Write it as the IFS file all the same?</source>
+        <translation>%1 ist nicht der HPFS-Treiber HPFS.IFS. Trotzdem als IFS-Datei schreiben?</translation>
+    </message>
+    <message>
+        <source>Save changes to the start-up files?</source>
+        <translation>Änderungen an den Startdateien speichern?</translation>
+    </message>
+    <message>
+        <source>CONFIG.SYS not found: choose Open to pick the file or the OS/2 drive.</source>
+        <translation>CONFIG.SYS nicht gefunden: wählen Sie mit Öffnen die Datei oder das OS/2-Laufwerk.</translation>
+    </message>
+    <message>
+        <source>no problems found</source>
+        <translation>keine Probleme gefunden</translation>
+    </message>
+    <message>
+        <source>Open CONFIG.SYS</source>
+        <translation>CONFIG.SYS öffnen</translation>
+    </message>
+    <message>
+        <source>Open the folder of an OS/2 drive</source>
+        <translation>Ordner eines OS/2-Laufwerks öffnen</translation>
+    </message>
+    <message>
+        <source>Choose the CONFIG.SYS file</source>
+        <translation>Datei CONFIG.SYS wählen</translation>
+    </message>
+    <message>
+        <source>Choose the AUTOEXEC.BAT file</source>
+        <translation>Datei AUTOEXEC.BAT wählen</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
 </context>
 <context>
     <name>ShellPageForm</name>
@@ -557,12 +639,12 @@
         <translation>Shell- und COMSPEC-Einstellungen</translation>
     </message>
     <message>
-        <source>Workplace Shell: </source>
-        <translation>Workplace Shell: </translation>
+        <source>~Workplace Shell: </source>
+        <translation>~Workplace Shell: </translation>
     </message>
     <message>
-        <source>COMSPEC: </source>
-        <translation>COMSPEC: </translation>
+        <source>~COMSPEC: </source>
+        <translation>~COMSPEC: </translation>
     </message>
 </context>
 <context>
@@ -572,16 +654,8 @@
         <translation>Starteinstellungen</translation>
     </message>
     <message>
-        <source>~Autostart</source>
-        <translation>Au~tostart</translation>
-    </message>
-    <message>
         <source>~Programs</source>
         <translation>Pro~gramme</translation>
-    </message>
-    <message>
-        <source>~Task list</source>
-        <translation>Fenster~liste</translation>
     </message>
     <message>
         <source>~Folders</source>
@@ -596,8 +670,16 @@
         <translation>Objekte neu starten</translation>
     </message>
     <message>
-        <source>Startup Folders Only</source>
-        <translation>Nur Startordner</translation>
+        <source>Au~tostart</source>
+        <translation>Au~tostart</translation>
+    </message>
+    <message>
+        <source>Tas~k list</source>
+        <translation>Fenster~liste</translation>
+    </message>
+    <message>
+        <source>Startup Fo~lders Only</source>
+        <translation>N~ur Startordner</translation>
     </message>
 </context>
 <context>
@@ -609,6 +691,10 @@
     <message>
         <source>Swap file folder, minimum free space and initial size</source>
         <translation>Ordner der Auslagerungsdatei, mindestens freier Platz und Anfangsgröße</translation>
+    </message>
+    <message>
+        <source>Swap~File:</source>
+        <translation>Auslagerungs~datei:</translation>
     </message>
 </context>
 <context>
@@ -626,19 +712,19 @@
         <translation>~Eingabeaufforderung:</translation>
     </message>
     <message>
-        <source>~Protected mode Only</source>
-        <translation>~Nur geschützter Modus</translation>
-    </message>
-    <message>
-        <source>P~riority Disk I/O</source>
-        <translation>Platten-E/A mit ~Vorrang</translation>
-    </message>
-    <message>
         <source>~Keys On</source>
         <translation>~Tastenpuffer an</translation>
     </message>
     <message>
-        <source>Enable ~Undelete</source>
+        <source>Protected ~mode Only</source>
+        <translation>Nur geschützter ~Modus</translation>
+    </message>
+    <message>
+        <source>Priority ~Disk I/O</source>
+        <translation>Platten-E/A mit ~Vorrang</translation>
+    </message>
+    <message>
+        <source>Enable U~ndelete</source>
         <translation>~Gelöschte wiederherstellbar</translation>
     </message>
 </context>
@@ -657,10 +743,6 @@
         <translation>~Zeitscheibe:</translation>
     </message>
     <message>
-        <source>T~hreads: </source>
-        <translation>~Threads: </translation>
-    </message>
-    <message>
         <source>~Priority</source>
         <translation>Pr~iorität</translation>
     </message>
@@ -671,6 +753,10 @@
     <message>
         <source>A~bsolute</source>
         <translation>Abso~lut</translation>
+    </message>
+    <message>
+        <source>Thr~eads: </source>
+        <translation>~Threads: </translation>
     </message>
 </context>
 <context>
@@ -688,24 +774,32 @@
         <translation>B~earbeiten</translation>
     </message>
     <message>
-        <source>~AUTOEXEC.BAT File:</source>
-        <translation>A~UTOEXEC.BAT-Datei:</translation>
-    </message>
-    <message>
         <source>E~dit</source>
-        <translation>Bearbeite~n</translation>
+        <translation>Bearbe~iten</translation>
     </message>
     <message>
-        <source>~Refresh</source>
-        <translation>Ak~tualisieren</translation>
+        <source>~Browse…</source>
+        <translation>~Durchsuchen…</translation>
     </message>
     <message>
-        <source>~Save settings</source>
+        <source>AUTOEXEC.BAT F~ile:</source>
+        <translation>AUTOEXEC.BAT-Da~tei:</translation>
+    </message>
+    <message>
+        <source>Bro~wse…</source>
+        <translation>D~urchsuchen…</translation>
+    </message>
+    <message>
+        <source>Re~fresh</source>
+        <translation>A~ktualisieren</translation>
+    </message>
+    <message>
+        <source>Save se~ttings</source>
         <translation>Einstellungen ~merken</translation>
     </message>
     <message>
-        <source>Review changes ~before saving</source>
-        <translation>~Vor dem Speichern prüfen</translation>
+        <source>Review cha~nges before saving</source>
+        <translation>Änderungen ~vor dem Speichern prüfen</translation>
     </message>
 </context>
 </TS>

@@ -23,17 +23,17 @@ std::string PmChooseFile(HWND owner, std::string_view title, std::string_view st
                          std::string_view nameFilter) {
   if (g_hook) return g_hook(PmChooser::File, std::string(title), std::string(startFolder));
   if (!qApp) return {};
-  QString filters = QApplication::translate("Qarnwell", "All files (*)");
+  QString filters = PmTranslate(QStringLiteral("All files (*)"));
   if (!nameFilter.empty()) filters = fromUtf8(nameFilter) + ";;" + filters;
   // Filters match without regard to case: OS/2 drives hold config.sys as
   // often as CONFIG.SYS.
-  QString chosen = QFileDialog::getOpenFileName(PmTopWidgetOf(owner), fromUtf8(title), fromUtf8(startFolder), filters);
+  QString chosen = QFileDialog::getOpenFileName(PmTopWidgetOf(owner), PmTranslate(fromUtf8(title)), fromUtf8(startFolder), filters);
   return chosen.toStdString();
 }
 
 std::string PmChooseFolder(HWND owner, std::string_view title, std::string_view startFolder) {
   if (g_hook) return g_hook(PmChooser::Folder, std::string(title), std::string(startFolder));
   if (!qApp) return {};
-  QString chosen = QFileDialog::getExistingDirectory(PmTopWidgetOf(owner), fromUtf8(title), fromUtf8(startFolder));
+  QString chosen = QFileDialog::getExistingDirectory(PmTopWidgetOf(owner), PmTranslate(fromUtf8(title)), fromUtf8(startFolder));
   return chosen.toStdString();
 }

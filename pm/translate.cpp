@@ -26,8 +26,19 @@ const char *const kNamePatterns[] = {
     QT_TRANSLATE_NOOP("Qarnwell",
                       "%1 has been changed since the review was made; nothing was saved. The review shows it again "
                       "as it is now."),
+    QT_TRANSLATE_NOOP("Qarnwell", "There is no CONFIG.SYS in %1."),
 };
 const char *const kPatterns[] = {
+    // The boot check's summary closes the status line after a Save.
+    QT_TRANSLATE_NOOP("Qarnwell", "%1. Check: %2"),
+    QT_TRANSLATE_NOOP("Qarnwell", "Check: %1"),
+    QT_TRANSLATE_NOOP("Qarnwell", "%1 error, %2 warning"),
+    QT_TRANSLATE_NOOP("Qarnwell", "%1 error, %2 warnings"),
+    QT_TRANSLATE_NOOP("Qarnwell", "%1 errors, %2 warning"),
+    QT_TRANSLATE_NOOP("Qarnwell", "%1 errors, %2 warnings"),
+    QT_TRANSLATE_NOOP("Qarnwell",
+                      "Not checked: the names on drive %1:, which has no folder in the drive map (give one with "
+                      "--drive %2:=FOLDER or in [DRIVES] of QARN.INI)."),
     QT_TRANSLATE_NOOP("Qarnwell", "Saved: %1; %2"),
     QT_TRANSLATE_NOOP("Qarnwell", "%1. Not written: %2"),
     QT_TRANSLATE_NOOP("Qarnwell", "%1. Not saved: %2"),
@@ -41,6 +52,7 @@ const char *const kPatterns[] = {
     QT_TRANSLATE_NOOP("Qarnwell", "%1: %2 (cannot be read)"),
     QT_TRANSLATE_NOOP("Qarnwell", "%1 Nothing was saved."),
     QT_TRANSLATE_NOOP("Qarnwell", "Unable to find %1! Continue??"),
+    QT_TRANSLATE_NOOP("Qarnwell", "%1 is not the HPFS driver HPFS.IFS. Write it as the IFS file all the same?"),
     QT_TRANSLATE_NOOP("Qarnwell", "%1; the files are read in code page 850."),
     QT_TRANSLATE_NOOP("Qarnwell", "CODEPAGE=%1 in QARN.INI is not a code page that can be used here"),
     QT_TRANSLATE_NOOP("Qarnwell", "Version %1"),
