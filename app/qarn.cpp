@@ -44,6 +44,10 @@ MRESULT WMCommand(HWND, ULONG, MPARAM, MPARAM);
 MRESULT WMHelp(HWND, ULONG, MPARAM, MPARAM);
 MRESULT WMClose(HWND, ULONG, MPARAM, MPARAM);
 MRESULT MainSave(HWND, ULONG, MPARAM, MPARAM);
+MRESULT WMCheckSaved(HWND hWnd, ULONG, MPARAM, MPARAM) {
+  ShowCheckOfSave(hWnd);
+  return 0;
+}
 MRESULT MainReview(HWND, ULONG, MPARAM, MPARAM);
 MRESULT MainExit(HWND, ULONG, MPARAM, MPARAM);
 MRESULT MainUndo(HWND, ULONG, MPARAM, MPARAM);
@@ -71,6 +75,7 @@ const MSGMAP messages[] = {
     {WM_COMMAND, WMCommand},
     {WM_HELP, WMHelp},
     {WM_CLOSE, WMClose},
+    {WM_CHECKSAVED, WMCheckSaved},
     {0, nullptr},
 };
 

@@ -112,14 +112,22 @@ CheckDisplay checkTexts(const std::string &configName, const std::string &config
   return CheckForDisplay(config, ae, *cp, BootDriveOf(configName));
 }
 
+// The files of the last Save, for the check that follows it.
+std::string g_checkedConfig, g_checkedAE;
+
 // The end of every Save: the undo step, the status line, the pages again.
 void finish(HWND hWnd, HWND userPage, SaveStep &step, const PageRun &run, const std::string &failed) {
   HistoryAfter(step);
-  WinSendMsg(userPage, WM_COMMAND, MPFROMSHORT(7), 0);  // the pages show the files again
+  {
+    // Every page reads the files again, from one read of each.
+    StoreBatch reads;
+    WinSendMsg(userPage, WM_COMMAND, MPFROMSHORT(7), 0);
+  }
   PmSetWindowUnmodified(hWnd);
-  const FileChange &c = step.files[0], &a = step.files[1];
-  CheckDisplay check = checkTexts(c.file, c.after.value_or(""), a.after.value_or(""));
-  ShowSaveStatus(hWnd, step, run.stopped, failed, check.summary);
+  ShowSaveStatus(hWnd, step, run.stopped, failed);
+  g_checkedConfig = step.files[0].file;
+  g_checkedAE = step.files[1].file;
+  WinPostMsg(hWnd, WM_CHECKSAVED, 0, 0);
   for (ULONG id : {992u, 995u}) WinEnableControl(hWnd, id, HistoryEmpty() ? FALSE : TRUE);
 }
 
@@ -130,6 +138,13 @@ void tellFailure(HWND hWnd, const std::string &failed) {
 }  // namespace
 
 void ForgetBackups() { g_backedUp.clear(); }
+
+void ShowCheckOfSave(HWND hWnd) {
+  if (!SaveStatusWaitsForCheck()) return;
+  CheckDisplay check = checkTexts(g_checkedConfig, ReadFileBytes(g_checkedConfig).value_or(""),
+                                  ReadFileBytes(g_checkedAE).value_or(""));
+  AddCheckToSaveStatus(hWnd, check.summary);
+}
 
 void SaveAll(HWND hWnd, const std::vector<SavePage> &pages, HWND userPage) {
   Names names;

@@ -24,3 +24,8 @@ void ReviewAndSave(HWND hWnd, const std::vector<SavePage> &pages, HWND userPage)
 
 // Forgets which files this run has backed up (a new window).
 void ForgetBackups();
+
+// Posted to the main window by every Save: the boot check of the files as
+// the Save left them, added to the status line once the Save has returned.
+constexpr ULONG WM_CHECKSAVED = WM_USER + 1;
+void ShowCheckOfSave(HWND hWnd);

@@ -9,7 +9,10 @@
 
 namespace {
 
-constexpr ULONG kStatusLine = 996;
+constexpr ULONG kStatusLine = kStatusLineId;
+
+// The line of the last Save while the check is still to be added to it.
+std::string g_pendingSave;
 
 std::string describe(const char *label, const char *file) {
   std::string text = std::string(label) + ": ";
@@ -35,6 +38,7 @@ std::string changes(const char *label, const FileChange &f) {
 
 // The status line names files: it is in the host's encoding.
 void ShowFileStatus(HWND hwndMain) {
+  g_pendingSave.clear();
   PmSetHostText(WinWindowFromID(hwndMain, kStatusLine));
   // Without a CONFIG.SYS the pages are empty: the way to one comes first.
   if (!HostFileExists(szConfigFile)) {
@@ -48,17 +52,26 @@ void ShowFileStatus(HWND hwndMain) {
 }
 
 void ShowSaveStatus(HWND hwndMain, const SaveStep &step, const std::vector<std::string> &stopped,
-                    const std::string &failed, const std::string &check) {
+                    const std::string &failed) {
   std::string text = "Saved: " + changes("CONFIG.SYS", step.files[0]) + "; " + changes("AUTOEXEC.BAT", step.files[1]);
   if (!failed.empty()) text += ". Not written: " + failed;
   if (!stopped.empty()) {
     text += ". Not saved: ";
     for (std::size_t i = 0; i < stopped.size(); ++i) text += (i ? "; " : "") + stopped[i];
   }
-  if (!check.empty()) text += ". " + check;
   WinSetDlgItemText(hwndMain, kStatusLine, text);
+  g_pendingSave = text;
+}
+
+bool SaveStatusWaitsForCheck() { return !g_pendingSave.empty(); }
+
+void AddCheckToSaveStatus(HWND hwndMain, const std::string &summary) {
+  if (g_pendingSave.empty()) return;
+  WinSetDlgItemText(hwndMain, kStatusLine, g_pendingSave + ". " + summary);
+  g_pendingSave.clear();
 }
 
 void ShowReviewClosed(HWND hwndMain) {
+  g_pendingSave.clear();
   WinSetDlgItemText(hwndMain, kStatusLine, "Review closed: nothing was written.");
 }

@@ -11,9 +11,16 @@
 // The two working files as host paths, and whether each can be read.
 void ShowFileStatus(HWND hwndMain);
 // What a main Save did to each file, the pages that did not save all they
-// hold, the store's message when writing failed, and what the check of the
-// files found ("Check: 2 errors, 3 warnings").
+// hold, and the store's message when writing failed.
 void ShowSaveStatus(HWND hwndMain, const SaveStep &step, const std::vector<std::string> &stopped,
-                    const std::string &failed, const std::string &check);
+                    const std::string &failed);
+
+// The boot check's summary after the line of the last Save, unless another
+// line has replaced it since.
+bool SaveStatusWaitsForCheck();
+void AddCheckToSaveStatus(HWND hwndMain, const std::string &summary);
+
+// The status line's control id.
+constexpr ULONG kStatusLineId = 996;
 // A review closed without saving.
 void ShowReviewClosed(HWND hwndMain);

@@ -184,6 +184,7 @@ void BM_SaveUntouched(benchmark::State &state, long lines) {
   for (auto _ : state) {
     Save();
     state.PauseTiming();
+    PmProcessEvents();  // the check the Save posts, measured apart (check_bench)
     HistoryClear();
     state.ResumeTiming();
   }
@@ -205,6 +206,7 @@ void BM_SaveChanged(benchmark::State &state, long lines) {
   long configRenames = 0, aeRenames = 0, flushes = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    PmProcessEvents();  // the check the last Save posted, measured apart (check_bench)
     HistoryClear();
     AtomicRewrite(f.config, &config1);
     AtomicRewrite(f.ae, &ae1);

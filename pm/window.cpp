@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -174,6 +175,12 @@ MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (w->kind == PmKind::Notebook) return PmNotebookMessage(w->widget, msg, mp1, mp2);
   if (w->kind == PmKind::Control) return PmControlMessage(*w, msg, mp1, mp2);
   return 0;
+}
+
+BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (!qApp || !PmLookup(hwnd)) return FALSE;
+  QTimer::singleShot(0, qApp, [hwnd, msg, mp1, mp2] { WinSendMsg(hwnd, msg, mp1, mp2); });
+  return TRUE;
 }
 
 BOOL WinDestroyWindow(HWND hwnd) {

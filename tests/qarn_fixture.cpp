@@ -135,7 +135,10 @@ void QarnTest::Click(HWND page, ULONG id) const { EXPECT_TRUE(PmClickControl(pag
 
 bool QarnTest::Enabled(HWND page, ULONG id) const { return WinIsWindowEnabled(WinWindowFromID(page, id)) != 0; }
 
-void QarnTest::MainSave() const { EXPECT_TRUE(PmClickControl(hMainDlg, 990)); }
+void QarnTest::MainSave() const {
+  EXPECT_TRUE(PmClickControl(hMainDlg, 990));
+  PmProcessEvents();  // what the Save posts: the check in the status line
+}
 
 void QarnTest::TurnTo(HWND page) const {
   for (ULONG id : NotebookPages()) {
