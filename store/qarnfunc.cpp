@@ -150,7 +150,11 @@ StoreBatch::Impl* g_batch = nullptr;
 struct StoreBatch::Impl {
   std::vector<std::unique_ptr<Entry>> entries;
 
-  Entry* Find(const fs::path& host) {
+  Entry* Find(std::string_view file, const fs::path& host) {
+    // The name the pages use again and again is found without asking the
+    // file system; another name for the same file by where it leads.
+    for (auto& e : entries)
+      if (e->file == file) return e.get();
     char* real = ::realpath(host.c_str(), nullptr);
     if (!real) return nullptr;
     std::string key(real);
@@ -170,7 +174,7 @@ namespace {
 std::string LoadSource(std::string_view file, bool forWrite, Source& s, std::unique_ptr<Entry>& held) {
   auto host = HostPath(file);
   if (!host) return kOpenFileRead;
-  Entry* e = g_batch ? g_batch->Find(*host) : nullptr;
+  Entry* e = g_batch ? g_batch->Find(file, *host) : nullptr;
   if (!e) {
     safefile::OpenError error;
     auto f = safefile::Open(*host, forWrite || g_batch, error);
