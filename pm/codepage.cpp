@@ -16,21 +16,6 @@ CodePageTable g_codePage;
 // NUL, where the store refuses it: the value is neither cut nor changed.
 constexpr char16_t kNulSymbol = 0x2400;
 
-// The length of the well-formed UTF-8 sequence at `at`, 0 when there is none.
-std::size_t utf8Length(std::string_view s, std::size_t at) {
-  auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  unsigned char lead = b(at);
-  std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-  if (n == 0 || at + n > s.size()) return 0;
-  for (std::size_t i = 1; i < n; ++i)
-    if ((b(at + i) & 0xC0) != 0x80) return 0;
-  if (n == 2 && lead < 0xC2) return 0;                                   // overlong
-  if (n == 3 && lead == 0xE0 && b(at + 1) < 0xA0) return 0;              // overlong
-  if (n == 3 && lead == 0xED && b(at + 1) >= 0xA0) return 0;             // a surrogate
-  if (n == 4 && (lead > 0xF4 || (lead == 0xF0 && b(at + 1) < 0x90) || (lead == 0xF4 && b(at + 1) >= 0x90)))
-    return 0;
-  return n;
-}
 
 }  // namespace
 
@@ -77,7 +62,7 @@ std::string PmEncode(const QString &text) {
 QString PmDecodeHost(std::string_view bytes) {
   QString s;
   for (std::size_t at = 0; at < bytes.size();) {
-    std::size_t n = utf8Length(bytes, at);
+    std::size_t n = Utf8Length(bytes, at);
     if (n == 0) {
       s += QChar(char16_t(0xDC00 + static_cast<unsigned char>(bytes[at])));
       ++at;

@@ -99,8 +99,9 @@ class Notebook : public QTabWidget {
     for (auto [key, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
                              std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
       auto *shortcut = new QShortcut(key, this);
-      QObject::connect(shortcut, &QShortcut::activated, this, [this, step] {
-        if (count() > 0) setCurrentIndex((currentIndex() + step + count()) % count());
+      int delta = step;  // clang 14 cannot capture a structured binding
+      QObject::connect(shortcut, &QShortcut::activated, this, [this, delta] {
+        if (count() > 0) setCurrentIndex((currentIndex() + delta + count()) % count());
       });
     }
   }

@@ -132,3 +132,18 @@ std::optional<std::string> EncodeFromUtf8(const CodePageTable &cp, std::string_v
   }
   return out;
 }
+
+std::size_t Utf8Length(std::string_view s, std::size_t at) {
+  auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  unsigned char lead = b(at);
+  std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+  if (n == 0 || at + n > s.size()) return 0;
+  for (std::size_t i = 1; i < n; ++i)
+    if ((b(at + i) & 0xC0) != 0x80) return 0;
+  if (n == 2 && lead < 0xC2) return 0;                                   // overlong
+  if (n == 3 && lead == 0xE0 && b(at + 1) < 0xA0) return 0;              // overlong
+  if (n == 3 && lead == 0xED && b(at + 1) >= 0xA0) return 0;             // a surrogate
+  if (n == 4 && (lead > 0xF4 || (lead == 0xF0 && b(at + 1) < 0x90) || (lead == 0xF4 && b(at + 1) >= 0x90)))
+    return 0;
+  return n;
+}

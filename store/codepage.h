@@ -25,6 +25,10 @@ std::optional<CodePageTable> LoadCodePage(unsigned number);
 // Bytes in the code page as UTF-8.
 std::string DecodeToUtf8(const CodePageTable &cp, std::string_view bytes);
 
+// The length of the well-formed UTF-8 sequence at `at`, 0 when there is
+// none (a stray byte, an overlong form, a surrogate).
+std::size_t Utf8Length(std::string_view s, std::size_t at);
+
 // UTF-8 as bytes in the code page. No value when the text is not UTF-8
 // (`refused` then holds U+FFFD) or holds a character the code page has no
 // byte for (`refused` then holds that character).
