@@ -1,7 +1,7 @@
 // How a start-up file reads as text, written plainly and apart from the
 // store, for tests and fuzz targets that check the store's and the pages'
-// results against it: carriage returns dropped, the first Ctrl-Z ending the
-// text, lines split at line feeds.
+// results against it: lines end at LF or CR LF (any other CR is text), the
+// first Ctrl-Z ends the text.
 #pragma once
 
 #include <string>
@@ -31,9 +31,11 @@ inline Text Parse(std::string_view bytes) {
       inTail = true;
       t.tail += c;
     } else if (c == '\n') {
+      // A line ends at LF or CR LF; any other CR is part of the line.
+      if (!current.empty() && current.back() == '\r') current.pop_back();
       t.lines.push_back({current, true});
       current.clear();
-    } else if (c != '\r') {
+    } else {
       current += c;
     }
   }
