@@ -23,7 +23,7 @@ cd "$work"
 QT_QPA_PLATFORM=offscreen "$work/prefix/bin/qarnctl" --config CONFIG.SYS --autoexec AUTOEXEC.BAT show >show.txt ||
   { echo "installed qarnctl show failed"; cat show.txt; exit 1; }
 grep -q '^\[' show.txt || { echo "installed qarnctl show printed no pages"; cat show.txt; exit 1; }
-xvfb-run -a -s "-noreset -screen 0 1024x768x24" bash -c '
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-noreset -screen 0 1024x768x24" bash -c '
   "$1" CONFIG.SYS AUTOEXEC.BAT 2>qarn.log &
   pid=$!
   for _ in $(seq 1 300); do

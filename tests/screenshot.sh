@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 cp -r "$examples/." "$work/"
 cd "$work"
 rm -f "$out/qarn-main.png"
-xvfb-run -a -s "-noreset -screen 0 1024x768x24" bash -c '
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-noreset -screen 0 1024x768x24" bash -c '
   "$1" CONFIG.SYS AUTOEXEC.BAT 2>qarn.log &
   pid=$!
   wid=
