@@ -167,6 +167,8 @@ MRESULT UserPageRefresh(HWND hWnd, ULONG, MPARAM, MPARAM) {
                     hFATCachePage, hHPFSCachePage, hDOSSettingsPage})
     WinSendMsg(page, WM_INITDLG, 0, 0);
   ShowFileStatus(hMainDlg);
+  // The pages now show the files named here: nothing typed is left unsaved.
+  PmSetWindowUnmodified(hMainDlg);
   return 0;
 }
 

@@ -144,6 +144,16 @@ class LeavingTest : public EditingTest {
 constexpr ULONG kQuestionStyle = MB_YESNOCANCEL | MB_QUERY | MB_MOVEABLE;
 
 // With nothing changed, Exit and closing the window leave at once.
+// A file name typed on the User settings page and taken with Refresh is
+// what the pages show now: nothing is left to ask about.
+TEST_F(LeavingTest, RefreshTakesTheTypedNames) {
+  StartOnSamples();
+  ASSERT_TRUE(PmTypeText(hUserPage, 6, "X"));
+  EXPECT_TRUE(PmIsWindowModified(hMainDlg));
+  WinSendMsg(hUserPage, WM_COMMAND, MPFROMSHORT(7), 0);
+  EXPECT_FALSE(PmIsWindowModified(hMainDlg));
+}
+
 TEST_F(LeavingTest, NothingChangedLeavesWithoutAQuestion) {
   for (bool exitButton : {true, false}) {
     SCOPED_TRACE(exitButton ? "Exit" : "close");
