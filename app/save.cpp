@@ -19,15 +19,13 @@ namespace {
 // The files this run has backed up, by the file they name on the host.
 std::set<std::string> g_backedUp;
 
-// The host name of a file: absolute as shown, or with its links resolved
-// (one name for one file) as a key.
-std::string hostName(const std::string &file, bool resolved) {
+// One name for one file, its links resolved: what tells backed-up files apart.
+std::string hostKey(const std::string &file) {
   std::optional<std::filesystem::path> host = HostPath(file);
   if (!host) return file;
   std::error_code ec;
-  std::filesystem::path full =
-      resolved ? std::filesystem::weakly_canonical(*host, ec) : std::filesystem::absolute(*host, ec);
-  return (ec ? *host : full).string();
+  std::filesystem::path real = std::filesystem::weakly_canonical(*host, ec);
+  return (ec ? *host : real).string();
 }
 
 // The names the Save began with: the User settings page, last, may change
@@ -80,7 +78,7 @@ bool takeBackups(HWND hWnd, const Names &names, const std::vector<BatchFile> &fi
   for (const BatchFile &f : files) {
     if (f.after == f.before) continue;
     const char *backup = f.file == names.ae ? szAEBakFile : szBakFile;
-    std::string key = hostName(f.file, true);
+    std::string key = hostKey(f.file);
     if (g_backedUp.count(key)) continue;
     std::string failed = WriteBackup(f.file, backup);
     if (!failed.empty()) {
@@ -181,7 +179,7 @@ void ReviewAndSave(HWND hWnd, const std::vector<SavePage> &pages, HWND userPage)
                                       {"AUTOEXEC.BAT", names.ae}}) {
       const BatchFile *b = find(run.files, name);
       std::string before = b ? b->before : ReadFileBytes(name).value_or("");
-      shown.push_back({label, hostName(name, false), before, b ? b->after : before});
+      shown.push_back({label, AbsoluteHostPath(name).value_or(name).string(), before, b ? b->after : before});
     }
     // What the check finds in the texts Save would write, errors first.
     CheckDisplay check = checkTexts(names.config, shown[0].after, shown[1].after);

@@ -16,11 +16,10 @@ std::string g_pendingSave;
 
 std::string describe(const char *label, const char *file) {
   std::string text = std::string(label) + ": ";
-  std::optional<std::filesystem::path> host = HostPath(file);
+  std::optional<std::filesystem::path> host = AbsoluteHostPath(file);
   if (!host) return text + file + " (its drive is not mapped)";
+  text += host->string();
   std::error_code ec;
-  std::filesystem::path shown = std::filesystem::absolute(*host, ec);
-  text += (ec ? *host : shown).string();
   if (!std::filesystem::exists(*host, ec)) return text + " (missing)";
   std::string problem = ReadProblem(file);
   if (problem.find("64 MB") != std::string::npos) return text + " (larger than 64 MB: not read)";

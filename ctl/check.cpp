@@ -14,14 +14,6 @@
 
 namespace {
 
-// The file's bytes, or the store's words for why it cannot be read.
-std::optional<std::string> readFile(const Context &c, const std::string &file, int &status) {
-  if (std::optional<std::string> bytes = ReadFileBytes(file)) return bytes;
-  std::string problem = ReadProblem(file);
-  status = Refuse(c, kError, problem.empty() ? "Error opening file for reading." : problem, "", file + ": ");
-  return std::nullopt;
-}
-
 std::string jsonFinding(const Finding &f) {
   return "{\"file\": " + JsonString(f.file) + ", \"line\": " + std::to_string(f.line) +
          ", \"severity\": " + (f.severity == Severity::Error ? "\"error\"" : "\"warning\"") +
@@ -31,9 +23,9 @@ std::string jsonFinding(const Finding &f) {
 
 int runCheck(Context &c, const Request &r) {
   int status = kOk;
-  std::optional<std::string> configText = readFile(c, c.s.config, status);
+  std::optional<std::string> configText = ReadOrRefuse(c, c.s.config, status);
   if (!configText) return status;
-  std::optional<std::string> aeText = readFile(c, c.s.autoexec, status);
+  std::optional<std::string> aeText = ReadOrRefuse(c, c.s.autoexec, status);
   if (!aeText) return status;
 
   BootCheck check = CheckStartupFiles(*configText, *aeText, c.cp, BootDriveOf(c.s.config));

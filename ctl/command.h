@@ -83,3 +83,6 @@ int Refuse(const Context &c, int status, const std::string &message, const std::
 // Code-page bytes of a UTF-8 text from the command line; no value, and
 // `problem` said, when the code page has no byte for a character of it.
 std::optional<std::string> Encode(const Context &c, const std::string &utf8, std::string &problem);
+// The file's bytes; when it cannot be read, the store's words for why are
+// told as a refusal and `status` is its exit status.
+std::optional<std::string> ReadOrRefuse(const Context &c, const std::string &file, int &status);

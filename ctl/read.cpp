@@ -55,6 +55,13 @@ int Get(Context &c, const Request &r) {
   return found ? kOk : kAbsent;
 }
 
+std::optional<std::string> ReadOrRefuse(const Context &c, const std::string &file, int &status) {
+  if (std::optional<std::string> bytes = ReadFileBytes(file)) return bytes;
+  std::string problem = ReadProblem(file);
+  status = Refuse(c, kError, problem.empty() ? "Error opening file for reading." : problem, "", file + ": ");
+  return std::nullopt;
+}
+
 int List(Context &c, const Request &r) {
   const std::string file = fileOf(c, r);
   std::optional<Keyword> kw;
@@ -62,8 +69,9 @@ int List(Context &c, const Request &r) {
     int status = kError;
     if (!(kw = keywordFor(c, r, status, ""))) return status;
   }
-  std::optional<std::string> bytes = ReadFileBytes(file);
-  if (!bytes) return Refuse(c, kError, ReadProblem(file), "", file + ": ");
+  int status = kOk;
+  std::optional<std::string> bytes = ReadOrRefuse(c, file, status);
+  if (!bytes) return status;
   std::vector<Statement> found = kw ? Matching(*bytes, kw->token) : AllStatements(*bytes);
   if (r.match && kw) {
     std::string problem;

@@ -196,3 +196,11 @@ bool HostPathExists(std::string_view name) {
   std::error_code ec;
   return fs::exists(fs::status(*host, ec));
 }
+
+std::optional<fs::path> AbsoluteHostPath(std::string_view name) {
+  std::optional<fs::path> host = HostPath(name);
+  if (!host) return host;
+  std::error_code ec;
+  fs::path full = fs::absolute(*host, ec);
+  return ec ? *host : full;
+}

@@ -24,6 +24,10 @@ std::optional<std::filesystem::path> DriveFolder(char drive);
 // it was given, so a file that is created is named as the caller spelt it.
 std::optional<std::filesystem::path> HostPath(std::string_view name);
 
+// The same made absolute, as the user is shown it (as it is when the
+// current folder is gone); no value when its drive is not mapped.
+std::optional<std::filesystem::path> AbsoluteHostPath(std::string_view name);
+
 // An ordinary file of that name: read-only counts, a directory or a hidden
 // (dot) file does not. `*` and `?` in the last part match as a file search.
 bool HostFileExists(std::string_view name);
