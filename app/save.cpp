@@ -157,6 +157,12 @@ void SaveAll(HWND hWnd, const std::vector<SavePage> &pages, HWND userPage) {
     if (!takeBackups(hWnd, names, run.files)) return;
     step = stepOf(names, run.files);
     failed = batch.Commit();
+    // Written whole: the files hold what the batch made of them.
+    if (failed.empty())
+      for (FileChange &f : step.files) {
+        const BatchFile *b = find(run.files, f.file);
+        if (b && f.before) f.after = b->after;
+      }
   }
   if (!failed.empty()) tellFailure(hWnd, failed);
   finish(hWnd, userPage, step, run, failed);

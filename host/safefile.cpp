@@ -195,41 +195,91 @@ bool SetSideMode(int fd, mode_t mode) {
   return ::fstat(fd, &st) == 0 && (st.st_mode & 0066 & ~want) == 0;
 }
 
-// Writes `data` to a new file beside the old one and renames it over the
-// old name, once it has the old file's owner, mode and attributes.
-Written ReplaceBySibling(File& f, std::string_view data) {
+// A new text written to a file beside the old one, to be renamed over it
+// once it has the old file's owner, mode and attributes.
+struct Sibling {
+  File* f = nullptr;
+  std::string_view data;
   std::string name;
   Fd fd;
-  for (int i = 0; i < 8 && fd.get() < 0; ++i) {
-    name = SideName();
-    fd = Fd(::openat(f.dir.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (fd.get() < 0 && errno != EEXIST) return Written::NotPossible;
+  Written state = Written::Done;
+
+  void Drop(Written w) {
+    if (!name.empty()) ::unlinkat(f->dir.get(), name.c_str(), 0);
+    name.clear();
+    fd = Fd();
+    state = w;
   }
-  if (fd.get() < 0) return Written::NotPossible;
-  auto drop = [&](Written w) {
-    ::unlinkat(f.dir.get(), name.c_str(), 0);
-    return w;
-  };
+};
+
+// Creates and writes the sibling; its data is on its way to the disk when
+// this returns, not yet flushed.
+void WriteSibling(Sibling& s) {
+  File& f = *s.f;
+  for (int i = 0; i < 8 && s.fd.get() < 0; ++i) {
+    s.name = SideName();
+    s.fd = Fd(::openat(f.dir.get(), s.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (s.fd.get() < 0 && errno != EEXIST) {
+      s.name.clear();
+      s.state = Written::NotPossible;
+      return;
+    }
+  }
+  if (s.fd.get() < 0) {
+    s.name.clear();
+    s.state = Written::NotPossible;
+    return;
+  }
   std::size_t done = 0;
-  if (!WriteAll(fd.get(), data, done) || !Flush(fd.get())) return drop(Written::Failed);
+  if (!WriteAll(s.fd.get(), s.data, done)) return s.Drop(Written::Failed);
   // Where the file system keeps no owners or modes (FAT) these fail and
   // the new file has what the old one had anyway: what it ends up with
   // decides, not whether the calls worked.
-  (void)!::fchown(fd.get(), f.st.st_uid, f.st.st_gid);
-  (void)!::fchmod(fd.get(), f.st.st_mode & 07777);
-  bool attrs = CopyXattrs(f.fd.get(), fd.get());
+  (void)!::fchown(s.fd.get(), f.st.st_uid, f.st.st_gid);
+  (void)!::fchmod(s.fd.get(), f.st.st_mode & 07777);
+  bool attrs = CopyXattrs(f.fd.get(), s.fd.get());
   struct stat now {};
-  if (!attrs || ::fstat(fd.get(), &now) != 0 || now.st_uid != f.st.st_uid || now.st_gid != f.st.st_gid ||
+  if (!attrs || ::fstat(s.fd.get(), &now) != 0 || now.st_uid != f.st.st_uid || now.st_gid != f.st.st_gid ||
       (now.st_mode & 07777) != (f.st.st_mode & 07777))
-    return drop(Written::NotPossible);
-  if (!fd.Close()) return drop(Written::Failed);
-  if (!StillThere(f)) return drop(Written::Failed);
-  if (::renameat(f.dir.get(), name.c_str(), f.dir.get(), f.base.c_str()) != 0) {
-    // EBUSY, EXDEV: the file is a mount point of its own (bind mount).
-    return drop(Written::NotPossible);
+    return s.Drop(Written::NotPossible);
+  // The disk starts on it now, while the other files are written; the
+  // flush below then mostly waits for what is already under way.
+  (void)::sync_file_range(s.fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+// Flushes the siblings, side by side: each flush is a wait for the disk,
+// and the waits overlap.
+void FlushSiblings(std::vector<Sibling>& all) {
+  std::vector<Sibling*> todo;
+  for (Sibling& s : all)
+    if (s.state == Written::Done) todo.push_back(&s);
+  auto flush = [](Sibling* s) {
+    if (!Flush(s->fd.get())) s->state = Written::Failed;
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t i = 1; i < todo.size(); ++i) {
+    try {
+      helpers.emplace_back(flush, todo[i]);
+    } catch (const std::system_error&) {
+      flush(todo[i]);  // no thread to be had: one after the other
+    }
   }
-  Flush(f.dir.get());  // the rename itself, durable; best effort
-  return Written::Done;
+  if (!todo.empty()) flush(todo[0]);
+  for (std::thread& t : helpers) t.join();
+  for (Sibling* s : todo)
+    if (s->state == Written::Failed) s->Drop(Written::Failed);
+}
+
+// Renames a flushed sibling over the old name.
+void PutInPlace(Sibling& s) {
+  File& f = *s.f;
+  if (!s.fd.Close()) return s.Drop(Written::Failed);
+  if (!StillThere(f)) return s.Drop(Written::Failed);
+  if (::renameat(f.dir.get(), s.name.c_str(), f.dir.get(), f.base.c_str()) != 0) {
+    // EBUSY, EXDEV: the file is a mount point of its own (bind mount).
+    return s.Drop(Written::NotPossible);
+  }
+  s.name.clear();
 }
 
 // Overwrites the file where it stands, through the descriptor that was read
@@ -340,15 +390,46 @@ bool StillThere(const File& f) {
 
 bool Writable(const File& f) { return f.canWrite && StillThere(f); }
 
-Written Replace(File& f, std::string_view data) {
-  if (!Writable(f)) return Written::Failed;
-  // A file with further hard links is rewritten in place, so that every
-  // name keeps seeing the same text.
-  if (f.st.st_nlink == 1) {
-    Written w = ReplaceBySibling(f, data);
-    if (w != Written::NotPossible) return w;
+Written Replace(File& f, std::string_view data) { return ReplaceAll({{&f, data}})[0]; }
+
+std::vector<Written> ReplaceAll(const std::vector<std::pair<File*, std::string_view>>& files) {
+  std::vector<Written> result(files.size(), Written::Failed);
+  std::vector<Sibling> siblings(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    Sibling& s = siblings[i];
+    s.f = files[i].first;
+    s.data = files[i].second;
+    if (!Writable(*s.f)) s.state = Written::Failed;
+    // A file with further hard links is rewritten in place, so that every
+    // name keeps seeing the same text.
+    else if (s.f->st.st_nlink != 1) s.state = Written::NotPossible;
+    else WriteSibling(s);
   }
-  return RewriteInPlace(f, data);
+  FlushSiblings(siblings);
+  // In order, up to the first that fails; the rest keep their old text.
+  std::vector<int> folders;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    Sibling& s = siblings[i];
+    if (s.state == Written::Done) PutInPlace(s);
+    if (s.state == Written::NotPossible) s.state = RewriteInPlace(*s.f, s.data);
+    else if (s.state == Written::Done) folders.push_back(s.f->dir.get());
+    result[i] = s.state;
+    if (s.state != Written::Done) {
+      for (std::size_t j = i + 1; j < files.size(); ++j) siblings[j].Drop(Written::Failed);
+      break;
+    }
+  }
+  // The renames themselves, durable: each folder flushed once; best effort.
+  std::vector<std::pair<dev_t, ino_t>> flushed;
+  for (int dir : folders) {
+    struct stat st {};
+    if (::fstat(dir, &st) != 0) continue;
+    std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
+    if (std::find(flushed.begin(), flushed.end(), id) != flushed.end()) continue;
+    flushed.push_back(id);
+    Flush(dir);
+  }
+  return result;
 }
 
 bool CutTo(int fd, std::size_t size) {

@@ -23,6 +23,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace safefile {
 
@@ -81,6 +83,13 @@ enum class Written { Done, Failed, NotPossible };
 // Replaces `f` with `data`: atomically where it can, else in place.
 // Failed: nothing changed (full disk, I/O error, the file was swapped).
 Written Replace(File& f, std::string_view data);
+
+// Replaces several files, each as Replace does and each whole, old or
+// new; together they are not atomic. The new texts are written and flushed
+// side by side, then put in place in order up to the first that fails
+// (the files behind it keep their old text), and each folder is flushed
+// once. One result per file.
+std::vector<Written> ReplaceAll(const std::vector<std::pair<File*, std::string_view>>& files);
 
 // Whether the file's name still leads to it and it may be written.
 bool Writable(const File& f);

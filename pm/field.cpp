@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QValidator>
 
+#include <unordered_map>
+
 #include "pm/internal.h"
 
 namespace {
@@ -88,6 +90,19 @@ class FieldFilter : public QObject {
   }
 };
 
+// The field's limit, and the length of the value the program last showed.
+struct FieldState {
+  int limit = kNoLimit;
+  int shownLength = 0;
+};
+std::unordered_map<const QObject *, FieldState> g_fields;
+
+FieldState &stateOf(QLineEdit *e) {
+  auto [it, added] = g_fields.try_emplace(e);
+  if (added) QObject::connect(e, &QObject::destroyed, [](QObject *gone) { g_fields.erase(gone); });
+  return it->second;
+}
+
 // The longest text the field takes: its limit, or the value the program
 // last showed when that is longer.
 void fitMaxLength(QLineEdit *e, int shown) {
@@ -105,19 +120,27 @@ void PmWireField(QLineEdit *e) {
 }
 
 int PmFieldLimit(const QLineEdit *e) {
-  QVariant limit = e->property("pmLimit");
-  return limit.isValid() ? limit.toInt() : kNoLimit;
+  auto it = g_fields.find(e);
+  return it == g_fields.end() ? kNoLimit : it->second.limit;
 }
 
 void PmSetFieldLimit(QLineEdit *e, int limit) {
-  e->setProperty("pmLimit", limit);
-  fitMaxLength(e, e->property("pmShownLength").toInt());
+  FieldState &f = stateOf(e);
+  f.limit = limit;
+  fitMaxLength(e, f.shownLength);
 }
 
 void PmSetFieldText(QLineEdit *e, const QString &text) {
   QString clean = withoutForbidden(text);
   int shown = static_cast<int>(clean.size());
-  e->setProperty("pmShownLength", shown);
+  stateOf(e).shownLength = shown;
+  // The same text again (the pages read the files again after a Save) is
+  // left as it is, with the cursor and the field's undo: setting it would
+  // lay the text out anew for nothing.
+  if (clean == e->text()) {
+    fitMaxLength(e, shown);
+    return;
+  }
   if (e->maxLength() < shown) e->setMaxLength(shown);  // before the text, which it would cut
   e->setText(clean);
   fitMaxLength(e, shown);

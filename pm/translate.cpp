@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QTranslator>
 
+#include <algorithm>
+
 #include "pm/internal.h"
 
 namespace {
@@ -130,6 +132,10 @@ bool PmTranslating() { return g_installed; }
 
 QString PmTranslate(const QString &text) {
   if (text.isEmpty() || !QCoreApplication::instance()) return text;
+  // Without a catalogue only a host name in the text can change (its bytes
+  // are read again in the host's encoding); plain ASCII stays as it is.
+  if (!g_installed && std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+    return text;
   // Each line on its own: a message may add a command or a name on a line of its own.
   if (text.contains('\n')) {
     QStringList lines = text.split('\n');

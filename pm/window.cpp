@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <map>
+#include <unordered_set>
 #include <vector>
 
 #include "pm/internal.h"
@@ -236,7 +237,12 @@ BOOL WinEnableControl(HWND hwndDlg, ULONG id, BOOL enable) {
   return WinEnableWindow(WinWindowFromID(hwndDlg, id), enable);
 }
 
-bool PmIsHostText(const QObject *w) { return w && w->property("pmHostText").toBool(); }
+namespace {
+// The controls that show host names; looked up on every text set and keystroke.
+std::unordered_set<const QObject *> g_hostText;
+}  // namespace
+
+bool PmIsHostText(const QObject *w) { return w && g_hostText.count(w); }
 
 BOOL WinSetWindowText(HWND hwnd, std::string_view text) {
   QWidget *w = PmWidgetOf(hwnd);
@@ -250,7 +256,7 @@ BOOL WinSetWindowText(HWND hwnd, std::string_view text) {
 BOOL PmSetHostText(HWND hwnd) {
   QWidget *w = PmWidgetOf(hwnd);
   if (!w) return FALSE;
-  w->setProperty("pmHostText", true);
+  if (g_hostText.insert(w).second) QObject::connect(w, &QObject::destroyed, [](QObject *gone) { g_hostText.erase(gone); });
   return TRUE;
 }
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "host/hostpath.h"
@@ -149,12 +150,18 @@ StoreBatch::Impl* g_batch = nullptr;
 
 struct StoreBatch::Impl {
   std::vector<std::unique_ptr<Entry>> entries;
+  // The tmp names used so far, and whether each leads anywhere.
+  std::map<std::string, bool, std::less<>> tmps;
 
-  Entry* Find(std::string_view file, const fs::path& host) {
-    // The name the pages use again and again is found without asking the
-    // file system; another name for the same file by where it leads.
+  // The name the pages use again and again is found without asking the
+  // file system.
+  Entry* FindByName(std::string_view file) {
     for (auto& e : entries)
       if (e->file == file) return e.get();
+    return nullptr;
+  }
+  // Another name for the same file, by where it leads.
+  Entry* Find(const fs::path& host) {
     char* real = ::realpath(host.c_str(), nullptr);
     if (!real) return nullptr;
     std::string key(real);
@@ -172,9 +179,13 @@ namespace {
 // rewrites it. `held` keeps a file of a single call until the call ends.
 // "" or the message for a file that cannot be read.
 std::string LoadSource(std::string_view file, bool forWrite, Source& s, std::unique_ptr<Entry>& held) {
-  auto host = HostPath(file);
-  if (!host) return kOpenFileRead;
-  Entry* e = g_batch ? g_batch->Find(file, *host) : nullptr;
+  Entry* e = g_batch ? g_batch->FindByName(file) : nullptr;
+  std::optional<fs::path> host;
+  if (!e) {
+    host = HostPath(file);
+    if (!host) return kOpenFileRead;
+    if (g_batch) e = g_batch->Find(*host);
+  }
   if (!e) {
     safefile::OpenError error;
     auto f = safefile::Open(*host, forWrite || g_batch, error);
@@ -239,8 +250,15 @@ std::string WriteFile(Entry& e, const Messages& m) {
 // The end of every rewrite: in a batch the text is kept for Commit (the
 // file must be writable by then already); else tmp and the file are
 // written now.
+bool TmpLeadsAnywhere(std::string_view tmp) {
+  if (!g_batch) return HostPath(tmp).has_value();
+  auto it = g_batch->tmps.find(tmp);
+  if (it == g_batch->tmps.end()) it = g_batch->tmps.emplace(std::string(tmp), HostPath(tmp).has_value()).first;
+  return it->second;
+}
+
 std::string Rewrite(const Source& src, std::string_view tmp, NewText nt, const Messages& m) {
-  if (!HostPath(tmp)) return kOpenTmpWrite;
+  if (!TmpLeadsAnywhere(tmp)) return kOpenTmpWrite;
   nt.Put(src.tail);
   Entry& e = *src.entry;
   if (g_batch) {
@@ -484,12 +502,23 @@ std::vector<BatchFile> StoreBatch::Files() const {
 }
 
 std::string StoreBatch::Commit() {
+  // Each changed file's tmp first, then the files, all in one go; a file
+  // that cannot be written stops the Commit there, as it would stop
+  // a Save that writes the files one after the other.
+  std::vector<Entry*> todo;
+  std::string stopped;
   for (const auto& e : impl_->entries) {
     if (e->after == e->f.bytes) continue;
     const Messages& m = e->m ? *e->m : kWriteMessages;
-    std::string failed = WriteTmp(e->tmp, e->f.st.st_mode, e->after, std::string::npos, m);
-    if (failed.empty()) failed = WriteFile(*e, m);
-    if (!failed.empty()) return failed;
+    stopped = WriteTmp(e->tmp, e->f.st.st_mode, e->after, std::string::npos, m);
+    if (stopped.empty() && !safefile::Writable(e->f)) stopped = m.openFileWrite;
+    if (!stopped.empty()) break;
+    todo.push_back(e.get());
   }
-  return {};
+  std::vector<std::pair<safefile::File*, std::string_view>> files;
+  for (Entry* e : todo) files.emplace_back(&e->f, e->after);
+  std::vector<safefile::Written> written = safefile::ReplaceAll(files);
+  for (std::size_t i = 0; i < todo.size(); ++i)
+    if (written[i] != safefile::Written::Done) return (todo[i]->m ? *todo[i]->m : kWriteMessages).writeFile;
+  return stopped;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "app/history.h"
 #include "qarn_fixture.h"
 
 namespace {
@@ -156,6 +157,27 @@ TEST_F(UndoTest, SaveThatChangesNothingLeavesNothingToUndo) {
   EXPECT_EQ(Read("CONFIG.SYS"), config);  // the first Save is undone, normal forms and all
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "There is no Save to undo.");
+}
+
+// The count in the status line: lines one text has and the other has not,
+// wherever they stand.
+TEST(ChangedLinesTest, CountsWhatDiffersNotWhereItStands) {
+  const struct {
+    const char *name, *before, *after;
+    std::size_t changed;
+  } cases[] = {
+      {"same", "A\r\nB\r\n", "A\r\nB\r\n", 0},
+      {"one replaced in place", "A\r\nB\r\nC\r\n", "A\r\nX\r\nC\r\n", 1},
+      {"one added at the top, the rest shifted", "A\r\nB\r\nC\r\n", "N\r\nA\r\nB\r\nC\r\n", 1},
+      {"one dropped inside, one appended", "A\r\nB\r\nC\r\nD\r\n", "A\r\nC\r\nD\r\nE\r\n", 1},
+      {"a line moved to the end", "A\r\nB\r\nC\r\nD\r\n", "A\r\nC\r\nD\r\nB\r\n", 0},
+      {"two lines swapped", "A\r\nB\r\n", "B\r\nA\r\n", 0},
+      {"a duplicate dropped", "A\r\nA\r\nB\r\n", "A\r\nB\r\n", 1},
+      {"a line end changed", "A\r\nB\n", "A\r\nB\r\n", 1},
+      {"three dropped, one added", "A\r\nB\r\nC\r\nD\r\n", "X\r\nD\r\n", 3},
+      {"from nothing", "", "A\r\nB\r\n", 2},
+  };
+  for (const auto &c : cases) EXPECT_EQ(ChangedLines(c.before, c.after), c.changed) << c.name;
 }
 
 // Restart runs the command the user set, after asking, and never anything
