@@ -41,20 +41,30 @@ std::vector<std::string_view> linesOf(std::string_view text) {
 
 std::size_t ChangedLines(const std::string &before, const std::string &after) {
   std::vector<std::string_view> a = linesOf(before), b = linesOf(after);
-  // A line both texts hold at the same place cancels out of the count
-  // wherever it stands, so only the lines that differ there are tallied:
-  // after a Save that is a few lines, not the whole file. What stands
-  // behind a line added or dropped is lined up from the end.
-  std::size_t head = 0;
-  while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
-  std::size_t ta = a.size(), tb = b.size();
-  while (ta > head && tb > head && a[ta - 1] == b[tb - 1]) --ta, --tb;
+  // A line that both texts hold cancels out of the count wherever it
+  // stands, so the texts are walked side by side and only the lines that
+  // differ there are tallied: after a Save that is a few lines, not the
+  // whole file. Where a line was added or dropped, the walk finds its
+  // step again a few lines on.
+  constexpr std::size_t kLookAhead = 8;
   std::unordered_map<std::string_view, long> count;
-  for (std::size_t i = head, j = head; i < ta || j < tb; ++i, ++j) {
-    if (i < ta && j < tb && a[i] == b[j]) continue;
-    if (i < ta) ++count[a[i]];
-    if (j < tb) --count[b[j]];
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (a[i] == b[j]) {
+      ++i, ++j;
+      continue;
+    }
+    std::size_t skipA = 0, skipB = 0;
+    for (std::size_t d = 1; d <= kLookAhead && !skipA && !skipB; ++d) {
+      if (i + d < a.size() && a[i + d] == b[j]) skipA = d;
+      else if (j + d < b.size() && a[i] == b[j + d]) skipB = d;
+    }
+    if (!skipA && !skipB) skipA = skipB = 1;
+    for (; skipA; --skipA) ++count[a[i++]];
+    for (; skipB; --skipB) --count[b[j++]];
   }
+  for (; i < a.size(); ++i) ++count[a[i]];
+  for (; j < b.size(); ++j) --count[b[j]];
   std::size_t gone = 0, added = 0;
   for (const auto &[line, n] : count) (n > 0 ? gone : added) += static_cast<std::size_t>(n > 0 ? n : -n);
   return std::max(gone, added);

@@ -14,6 +14,7 @@
 
 #include "host/hostpath.h"
 #include "host/safefile.h"
+#include "store/lines.h"
 
 namespace fs = std::filesystem;
 
@@ -40,64 +41,43 @@ constexpr Messages kWriteMessages{"Error writing new entry to temp file.", "Erro
                                   "Error writing entry to file."};
 constexpr Messages kInsertMessages{kWriteTmp, "Error opening file for writing.", "Error writing entry to file."};
 
-// The new text of a rewrite; `entryAt` is where an appended statement line
-// begins (for the message when writing it fails), npos when there is none.
-// Lines kept as the file holds them, CR LF included, are gathered into runs
-// and copied a run at a time: a large file then costs a few copies rather
-// than one per line.
-struct NewText {
-  std::string text;
-  std::size_t entryAt = std::string::npos;
-
-  // A kept line of the source text, without its line end.
-  void Keep(std::string_view line, bool hasEnd) {
-    const char* end = line.data() + line.size();
-    // Behind a line with an end stands CR LF or LF alone (see ForEachLine).
-    bool asIs = !hasEnd || *end == '\r';
-    if (asIs && runEnd_ == line.data()) {
-      runEnd_ = end + (hasEnd ? 2 : 0);
-      return;
-    }
-    Flush();
-    if (asIs) {
-      runBegin_ = line.data();
-      runEnd_ = end + (hasEnd ? 2 : 0);
-      return;
-    }
-    text += line;
-    text += "\r\n";
-  }
-  // Text of our own.
-  void Put(std::string_view s) {
-    Flush();
-    text += s;
-  }
-  void Flush() {
-    if (runBegin_ != runEnd_) text.append(runBegin_, static_cast<std::size_t>(runEnd_ - runBegin_));
-    runBegin_ = runEnd_ = nullptr;
-  }
-
- private:
-  const char* runBegin_ = nullptr;
-  const char* runEnd_ = nullptr;
-};
-
 // One start-up file while a call (or a batch of calls) works on it.
 struct Entry {
-  std::string file;            // as named
-  std::string tmp;             // of the last rewrite
-  safefile::File f;            // opened, read and, for a rewrite, locked
-  std::string after;           // the text the calls made
-  const Messages* m = nullptr; // of the last rewrite, for failures when writing
-};
+  std::string file;             // as named
+  std::string tmp;              // of the last rewrite
+  safefile::File f;             // opened, read and, for a rewrite, locked
+  const Messages* m = nullptr;  // of the last rewrite, for failures when writing
 
-// A file as the store sees it: the text up to the first Ctrl-Z, and the
-// Ctrl-Z with everything behind it, which a rewrite puts back unchanged
-// after the text. Both are views into the bytes read.
-struct Source {
-  Entry* entry = nullptr;
-  std::string_view text;
-  std::string_view tail;
+  // The text the calls work on: the bytes read, or those a whole
+  // replacement gave, and once a rewrite has changed them, its lines.
+  std::string replaced;  // a whole replacement's bytes
+  bool isReplaced = false;
+  std::optional<TextLines> lines;
+  bool rewritten = false;  // the lines, no longer the bytes, are the text
+  mutable std::optional<std::string> joined;
+
+  std::string_view Bytes() const { return isReplaced ? replaced : f.bytes; }
+  TextLines& Lines() {
+    if (!lines) lines.emplace(Bytes());
+    return *lines;
+  }
+  // The text the calls made.
+  const std::string& After() const {
+    if (!rewritten) return isReplaced ? replaced : f.bytes;
+    if (!joined) joined = lines->Join();
+    return *joined;
+  }
+  void Changed() {
+    rewritten = true;
+    joined.reset();
+  }
+  void Replace(std::string bytes) {
+    lines.reset();
+    joined.reset();
+    rewritten = false;
+    replaced = std::move(bytes);
+    isReplaced = true;
+  }
 };
 
 bool CleanText(std::string_view s) { return s.find_first_of(std::string_view("\r\n\x1a\0", 4)) == std::string_view::npos; }
@@ -105,16 +85,6 @@ bool CleanText(std::string_view s) { return s.find_first_of(std::string_view("\r
 std::string Keyword(std::string_view token) {
   std::size_t end = std::min({token.find('\0'), token.size(), kKeywordMax});
   return std::string(token.substr(0, end));
-}
-
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Only A-Z and a-z are equal across case; every other byte must be the same.
-bool Matches(std::string_view line, std::string_view keyword) {
-  if (line.size() < keyword.size()) return false;
-  for (std::size_t i = 0; i < keyword.size(); ++i)
-    if (AsciiUpper(line[i]) != AsciiUpper(keyword[i])) return false;
-  return true;
 }
 
 constexpr const char* kTooLarge = "The file is larger than 64 MB, more than a start-up file can be; it was not read.";
@@ -125,21 +95,6 @@ std::string OpenMessage(safefile::OpenError e) {
     case safefile::OpenError::TooLarge: return kTooLarge;
     case safefile::OpenError::Busy: return kBusy;
     default: return kOpenFileRead;
-  }
-}
-
-// Calls f(line, hasEnd) with each line of a Source's text, without its line
-// end, until f gives false.
-template <class F>
-void ForEachLine(std::string_view text, F&& f) {
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    bool hasEnd = end != std::string_view::npos;
-    std::string_view line = text.substr(start, hasEnd ? end - start : std::string_view::npos);
-    if (hasEnd && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!f(line, hasEnd) || !hasEnd) return;
-    start = end + 1;
   }
 }
 
@@ -178,8 +133,8 @@ namespace {
 // locked at its first use), else from the disk, locked when the call
 // rewrites it. `held` keeps a file of a single call until the call ends.
 // "" or the message for a file that cannot be read.
-std::string LoadSource(std::string_view file, bool forWrite, Source& s, std::unique_ptr<Entry>& held) {
-  Entry* e = g_batch ? g_batch->FindByName(file) : nullptr;
+std::string LoadEntry(std::string_view file, bool forWrite, Entry*& e, std::unique_ptr<Entry>& held) {
+  e = g_batch ? g_batch->FindByName(file) : nullptr;
   std::optional<fs::path> host;
   if (!e) {
     host = HostPath(file);
@@ -193,25 +148,19 @@ std::string LoadSource(std::string_view file, bool forWrite, Source& s, std::uni
     auto owned = std::make_unique<Entry>();
     owned->file = std::string(file);
     owned->f = std::move(*f);
-    owned->after = owned->f.bytes;
     e = owned.get();
     if (g_batch)
       g_batch->entries.push_back(std::move(owned));
     else
       held = std::move(owned);
   }
-  s.entry = e;
-  std::string_view all(e->after);
-  std::size_t end = all.find('\x1a');
-  s.text = all.substr(0, end);
-  s.tail = end == std::string_view::npos ? std::string_view() : all.substr(end);
   return {};
 }
 
 // A file for one call, and the message when it cannot be read.
 struct Loaded {
-  Loaded(std::string_view file, bool forWrite) : failed(LoadSource(file, forWrite, src, held)) {}
-  Source src;
+  Loaded(std::string_view file, bool forWrite) : failed(LoadEntry(file, forWrite, e, held)) {}
+  Entry* e = nullptr;
   std::unique_ptr<Entry> held;
   std::string failed;
 };
@@ -242,14 +191,11 @@ std::string WriteTmp(const std::string& tmp, mode_t fileMode, std::string_view t
 // failed. A file that already holds the new text is left as it is.
 std::string WriteFile(Entry& e, const Messages& m) {
   if (!safefile::Writable(e.f)) return m.openFileWrite;
-  if (e.after == e.f.bytes) return {};
-  if (safefile::Replace(e.f, e.after) != safefile::Written::Done) return m.writeFile;
+  if (e.After() == e.f.bytes) return {};
+  if (safefile::Replace(e.f, e.After()) != safefile::Written::Done) return m.writeFile;
   return {};
 }
 
-// The end of every rewrite: in a batch the text is kept for Commit (the
-// file must be writable by then already); else tmp and the file are
-// written now.
 bool TmpLeadsAnywhere(std::string_view tmp) {
   if (!g_batch) return HostPath(tmp).has_value();
   auto it = g_batch->tmps.find(tmp);
@@ -257,44 +203,50 @@ bool TmpLeadsAnywhere(std::string_view tmp) {
   return it->second;
 }
 
-std::string Rewrite(const Source& src, std::string_view tmp, NewText nt, const Messages& m) {
+// What a rewrite checks before it changes the text: that tmp leads
+// somewhere and, in a batch, that the file can be written (Commit would
+// find out too late). A call that fails here changes nothing.
+std::string CanRewrite(const Entry& e, std::string_view tmp, const Messages& m) {
   if (!TmpLeadsAnywhere(tmp)) return kOpenTmpWrite;
-  nt.Put(src.tail);
-  Entry& e = *src.entry;
+  if (g_batch && !safefile::Writable(e.f)) return m.openFileWrite;
+  return {};
+}
+
+// The end of every rewrite: in a batch the text is kept for Commit; else
+// tmp and the file are written now.
+std::string Rewritten(Entry& e, std::string_view tmp, const Messages& m) {
+  e.Changed();
   if (g_batch) {
-    if (!safefile::Writable(e.f)) return m.openFileWrite;
-    e.after = std::move(nt.text);
     e.tmp = std::string(tmp);
     e.m = &m;
     return {};
   }
-  std::string failed = WriteTmp(std::string(tmp), e.f.st.st_mode, nt.text, nt.entryAt, m);
+  std::size_t entryAt = TextLines::npos;
+  std::string text = e.lines->Join(&entryAt);
+  std::string failed = WriteTmp(std::string(tmp), e.f.st.st_mode, text, entryAt, m);
   if (!failed.empty()) return failed;
-  e.after = std::move(nt.text);
+  e.joined = std::move(text);
   return WriteFile(e, m);
-}
-
-// Room for the new text: about the old file's size.
-NewText NewTextFor(const Source& src, std::size_t extra = 0) {
-  NewText nt;
-  nt.text.reserve(src.text.size() + src.tail.size() + extra + 4);
-  return nt;
 }
 
 std::optional<std::string> Lookup(std::string_view file, std::string_view token, char separator) {
   Loaded l(file, false);
   if (!l.failed.empty()) return std::nullopt;
-  const Source& src = l.src;
+  const TextLines& t = l.e->Lines();
   std::string keyword = Keyword(token);
-  std::string value;
-  ForEachLine(src.text, [&](std::string_view line, bool) {
-    if (!Matches(line, keyword)) return true;
-    std::size_t sep = line.find(separator);
-    if (sep == std::string_view::npos) return true;
-    value = line.substr(sep + 1);
-    return false;
-  });
-  return value;
+  for (std::size_t i = t.Next(keyword); i != TextLines::npos; i = t.Next(keyword, i + 1)) {
+    std::size_t sep = t[i].find(separator);
+    if (sep != std::string_view::npos) return std::string(t[i].substr(sep + 1));
+  }
+  return std::string();
+}
+
+// The first line from `from` on that begins with `keyword` and that `pick`
+// accepts (any, without one).
+std::size_t NextPicked(const TextLines& t, std::string_view keyword, const LineTest& pick, std::size_t from = 0) {
+  for (std::size_t i = t.Next(keyword, from); i != TextLines::npos; i = t.Next(keyword, i + 1))
+    if (!pick || pick(t[i])) return i;
+  return TextLines::npos;
 }
 
 }  // namespace
@@ -311,14 +263,9 @@ std::string DeleteEntry(std::string_view file, std::string_view tmp, std::string
   if (!CleanText(token)) return kBadText;
   Loaded l(file, true);
   if (!l.failed.empty()) return l.failed;
-  Source& src = l.src;
-  std::string keyword = Keyword(token);
-  NewText nt = NewTextFor(src);
-  ForEachLine(src.text, [&](std::string_view line, bool hasEnd) {
-    if (!Matches(line, keyword)) nt.Keep(line, hasEnd);
-    return true;
-  });
-  return Rewrite(src, tmp, std::move(nt), kDeleteMessages);
+  if (std::string failed = CanRewrite(*l.e, tmp, kDeleteMessages); !failed.empty()) return failed;
+  l.e->Lines().EraseAll(Keyword(token));
+  return Rewritten(*l.e, tmp, kDeleteMessages);
 }
 
 namespace {
@@ -330,32 +277,17 @@ std::string ReplaceLines(std::string_view file, std::string_view tmp, std::strin
   if (!CleanText(token) || !CleanText(entry)) return kBadText;
   Loaded l(file, true);
   if (!l.failed.empty()) return l.failed;
-  Source& src = l.src;
+  if (std::string failed = CanRewrite(*l.e, tmp, kWriteMessages); !failed.empty()) return failed;
+  TextLines& t = l.e->Lines();
   std::string keyword = Keyword(token);
   bool noentry = true;
-  bool lastHasEnd = true;
-  NewText nt = NewTextFor(src, entry.size());
-  ForEachLine(src.text, [&](std::string_view line, bool hasEnd) {
-    if ((noentry || !firstOnly) && Matches(line, keyword) && (!pick || pick(line))) {
-      noentry = false;
-      nt.Put(entry);
-      nt.Put("\r\n");
-    } else {
-      nt.Keep(line, hasEnd);
-    }
-    lastHasEnd = hasEnd;
-    return true;
-  });
-  if (noentry) {
-    nt.Flush();
-    nt.entryAt = nt.text.size();
-    // The new statement needs a line of its own even when the last line
-    // had no line end.
-    if (!lastHasEnd) nt.Put("\r\n");
-    nt.Put(entry);
-    nt.Put("\r\n");
+  for (std::size_t i = NextPicked(t, keyword, pick); i != TextLines::npos; i = NextPicked(t, keyword, pick, i + 1)) {
+    t.Replace(i, std::string(entry));
+    noentry = false;
+    if (firstOnly) break;
   }
-  return Rewrite(src, tmp, std::move(nt), kWriteMessages);
+  if (noentry) t.Append(std::string(entry));
+  return Rewritten(*l.e, tmp, kWriteMessages);
 }
 
 }  // namespace
@@ -368,30 +300,17 @@ std::string InsertEntry(std::string_view file, std::string_view tmp, std::string
   if (!CleanText(token) || !CleanText(stg)) return kBadText;
   Loaded l(file, true);
   if (!l.failed.empty()) return l.failed;
-  Source& src = l.src;
-  NewText nt = NewTextFor(src, token.size() + stg.size());
-  nt.Put(token);
-  nt.Put(stg);
-  nt.Put("\r\n");
-  ForEachLine(src.text, [&](std::string_view line, bool hasEnd) {
-    nt.Keep(line, hasEnd);
-    return true;
-  });
-  return Rewrite(src, tmp, std::move(nt), kInsertMessages);
+  if (std::string failed = CanRewrite(*l.e, tmp, kInsertMessages); !failed.empty()) return failed;
+  l.e->Lines().Insert(0, std::string(token) + std::string(stg));
+  return Rewritten(*l.e, tmp, kInsertMessages);
 }
 
 std::optional<std::string> FindLine(std::string_view file, std::string_view token, const LineTest &pick) {
   Loaded l(file, false);
   if (!l.failed.empty()) return std::nullopt;
-  const Source& src = l.src;
-  std::string keyword = Keyword(token);
-  std::string found;
-  ForEachLine(src.text, [&](std::string_view line, bool) {
-    if (!Matches(line, keyword) || !pick(line)) return true;
-    found = line;
-    return false;
-  });
-  return found;
+  const TextLines& t = l.e->Lines();
+  std::size_t i = NextPicked(t, Keyword(token), pick);
+  return i == TextLines::npos ? std::string() : std::string(t[i]);
 }
 
 std::string ReplaceLine(std::string_view file, std::string_view tmp, std::string_view token, const LineTest &pick,
@@ -403,16 +322,11 @@ std::string DeleteLine(std::string_view file, std::string_view tmp, std::string_
   if (!CleanText(token)) return kBadText;
   Loaded l(file, true);
   if (!l.failed.empty()) return l.failed;
-  Source& src = l.src;
-  std::string keyword = Keyword(token);
-  bool found = false;
-  NewText nt = NewTextFor(src);
-  ForEachLine(src.text, [&](std::string_view old, bool hasEnd) {
-    if (!found && Matches(old, keyword) && pick(old)) found = true;
-    else nt.Keep(old, hasEnd);
-    return true;
-  });
-  return Rewrite(src, tmp, std::move(nt), kDeleteMessages);
+  if (std::string failed = CanRewrite(*l.e, tmp, kDeleteMessages); !failed.empty()) return failed;
+  TextLines& t = l.e->Lines();
+  std::size_t i = NextPicked(t, Keyword(token), pick);
+  if (i != TextLines::npos) t.Erase(i);
+  return Rewritten(*l.e, tmp, kDeleteMessages);
 }
 
 std::string InsertLine(std::string_view file, std::string_view tmp, std::string_view token, const LineTest &pick,
@@ -420,52 +334,34 @@ std::string InsertLine(std::string_view file, std::string_view tmp, std::string_
   if (!CleanText(token) || !CleanText(line)) return kBadText;
   Loaded l(file, true);
   if (!l.failed.empty()) return l.failed;
-  Source& src = l.src;
-  std::string keyword = Keyword(token);
-  bool found = false;
-  bool lastHasEnd = true;
-  NewText nt = NewTextFor(src, line.size() + 2);
-  ForEachLine(src.text, [&](std::string_view old, bool hasEnd) {
-    bool here = !found && Matches(old, keyword) && pick(old);
-    if (here && !after) {
-      nt.Put(line);
-      nt.Put("\r\n");
-    }
-    nt.Keep(old, hasEnd);
-    if (here && after) {
-      // The picked line may have been the last, without a line end.
-      if (!hasEnd) nt.Put("\r\n");
-      nt.Put(line);
-      nt.Put("\r\n");
-    }
-    found = found || here;
-    lastHasEnd = hasEnd || (here && after);
-    return true;
-  });
-  if (!found) {
-    nt.Flush();
-    nt.entryAt = nt.text.size();
-    if (!lastHasEnd) nt.Put("\r\n");
-    nt.Put(line);
-    nt.Put("\r\n");
-  }
-  return Rewrite(src, tmp, std::move(nt), kWriteMessages);
+  if (std::string failed = CanRewrite(*l.e, tmp, kWriteMessages); !failed.empty()) return failed;
+  TextLines& t = l.e->Lines();
+  std::size_t i = NextPicked(t, Keyword(token), pick);
+  if (i == TextLines::npos) t.Append(std::string(line));
+  else t.Insert(after ? i + 1 : i, std::string(line));
+  return Rewritten(*l.e, tmp, kWriteMessages);
 }
 
 std::optional<std::string> ReadFileBytes(std::string_view file) {
   Loaded l(file, false);
   if (!l.failed.empty()) return std::nullopt;
-  return l.src.entry->after;
+  return l.e->After();
 }
 
 std::string ReplaceFile(std::string_view file, std::string_view tmp, std::string_view bytes) {
   Loaded l(file, true);
   if (!l.failed.empty()) return l.failed;
-  Source& src = l.src;
-  NewText nt;
-  nt.text = std::string(bytes);
-  src.tail = {};
-  return Rewrite(src, tmp, std::move(nt), kWriteMessages);
+  Entry& e = *l.e;
+  if (std::string failed = CanRewrite(e, tmp, kWriteMessages); !failed.empty()) return failed;
+  e.Replace(std::string(bytes));
+  if (g_batch) {
+    e.tmp = std::string(tmp);
+    e.m = &kWriteMessages;
+    return {};
+  }
+  std::string failed = WriteTmp(std::string(tmp), e.f.st.st_mode, bytes, std::string::npos, kWriteMessages);
+  if (!failed.empty()) return failed;
+  return WriteFile(e, kWriteMessages);
 }
 
 std::string WriteBackup(std::string_view file, std::string_view backup) {
@@ -474,7 +370,7 @@ std::string WriteBackup(std::string_view file, std::string_view backup) {
   Loaded l(file, false);
   if (!backupHost || !l.failed.empty()) return failed;
   // The file as it stands on the disk, also within a Save.
-  const safefile::File& f = l.src.entry->f;
+  const safefile::File& f = l.e->f;
   if (!safefile::WriteSide(*backupHost, f.bytes, f.st.st_mode, true)) return failed;
   return {};
 }
@@ -484,7 +380,7 @@ std::string ReadProblem(std::string_view file) { return Loaded(file, false).fail
 std::string WriteProblem(std::string_view file) {
   Loaded l(file, true);
   if (!l.failed.empty()) return l.failed;
-  return safefile::Writable(l.src.entry->f) ? std::string() : kWriteMessages.openFileWrite;
+  return safefile::Writable(l.e->f) ? std::string() : kWriteMessages.openFileWrite;
 }
 
 StoreBatch::StoreBatch() : impl_(std::make_unique<Impl>()) {
@@ -497,7 +393,7 @@ StoreBatch::~StoreBatch() {
 
 std::vector<BatchFile> StoreBatch::Files() const {
   std::vector<BatchFile> files;
-  for (const auto& e : impl_->entries) files.push_back({e->file, e->tmp, e->f.bytes, e->after});
+  for (const auto& e : impl_->entries) files.push_back({e->file, e->tmp, e->f.bytes, e->After()});
   return files;
 }
 
@@ -508,15 +404,15 @@ std::string StoreBatch::Commit() {
   std::vector<Entry*> todo;
   std::string stopped;
   for (const auto& e : impl_->entries) {
-    if (e->after == e->f.bytes) continue;
+    if (e->After() == e->f.bytes) continue;
     const Messages& m = e->m ? *e->m : kWriteMessages;
-    stopped = WriteTmp(e->tmp, e->f.st.st_mode, e->after, std::string::npos, m);
+    stopped = WriteTmp(e->tmp, e->f.st.st_mode, e->After(), std::string::npos, m);
     if (stopped.empty() && !safefile::Writable(e->f)) stopped = m.openFileWrite;
     if (!stopped.empty()) break;
     todo.push_back(e.get());
   }
   std::vector<std::pair<safefile::File*, std::string_view>> files;
-  for (Entry* e : todo) files.emplace_back(&e->f, e->after);
+  for (Entry* e : todo) files.emplace_back(&e->f, e->After());
   std::vector<safefile::Written> written = safefile::ReplaceAll(files);
   for (std::size_t i = 0; i < todo.size(); ++i)
     if (written[i] != safefile::Written::Done) return (todo[i]->m ? *todo[i]->m : kWriteMessages).writeFile;

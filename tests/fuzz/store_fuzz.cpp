@@ -109,6 +109,23 @@ std::string ModelInsert(const std::string &bytes, const std::string &entry) {
   return Join(t.lines, t.tail);
 }
 
+// `entry` in front of the first line chosen (behind it with `after`), or
+// on a line of its own at the end when none is.
+std::string ModelInsertLine(const std::string &bytes, const std::string &token, const std::string &entry,
+                            const Pick &pick, bool after) {
+  Text t = prooftext::Parse(bytes);
+  std::string k = KeywordOf(token);
+  for (std::size_t i = 0; i < t.lines.size(); ++i) {
+    if (!prooftext::BeginsWith(t.lines[i].text, k) || !pick(t.lines[i].text)) continue;
+    if (after) t.lines[i].hasEnd = true;
+    t.lines.insert(t.lines.begin() + static_cast<std::ptrdiff_t>(after ? i + 1 : i), {entry, true});
+    return Join(t.lines, t.tail);
+  }
+  if (!t.lines.empty()) t.lines.back().hasEnd = true;
+  t.lines.push_back({entry, true});
+  return Join(t.lines, t.tail);
+}
+
 std::string ModelFind(const std::string &bytes, const std::string &token, const Pick &pick) {
   std::string k = KeywordOf(token);
   for (const TextLine &l : prooftext::Parse(bytes).lines)
@@ -185,6 +202,92 @@ std::string TokenFrom(FuzzedDataProvider &fdp, const std::string &bytes) {
   return token;
 }
 
+const char *const kOps[] = {"ReadEntry",   "ReadAEEntry", "FindLine",   "DeleteEntry",       "WriteEntry",
+                            "InsertEntry", "ReplaceLine", "DeleteLine", "InsertLine before", "InsertLine after"};
+
+// The reading calls (kind 0 to 2) and what the model says they give.
+std::optional<std::string> Read(int kind, const std::string &file, const std::string &token, const Pick &pick) {
+  if (kind == 0) return ReadEntry(file, token);
+  if (kind == 1) return ReadAEEntry(file, token);
+  return FindLine(file, token, pick);
+}
+
+std::string ModelAnswer(int kind, const std::string &bytes, const std::string &token, const Pick &pick) {
+  if (kind == 0) return ModelRead(bytes, token, '=');
+  if (kind == 1) return ModelRead(bytes, token, ' ');
+  return ModelFind(bytes, token, pick);
+}
+
+// The rewrites (kind 3 to 9) and the text the model says they leave; no
+// value when the call must be refused.
+std::string Rewrite(int kind, const std::string &file, const std::string &tmp, const std::string &token,
+                    const std::string &stg, const Pick &pick) {
+  switch (kind) {
+    case 3: return DeleteEntry(file, tmp, token);
+    case 4: return WriteEntry(file, tmp, token, stg);
+    case 5: return InsertEntry(file, tmp, token, stg);
+    case 6: return ReplaceLine(file, tmp, token, pick, stg);
+    case 7: return DeleteLine(file, tmp, token, pick);
+    default: return InsertLine(file, tmp, token, pick, stg, kind == 9);
+  }
+}
+
+std::optional<std::string> Expected(int kind, const std::string &bytes, const std::string &token,
+                                    const std::string &stg, const Pick &pick) {
+  bool clean = Clean(token) && (kind == 3 || kind == 7 || Clean(stg));
+  if (!clean) return std::nullopt;
+  switch (kind) {
+    case 3: return ModelDelete(bytes, token, false, nullptr);
+    case 4: return ModelReplace(bytes, token, token + stg, false, nullptr);
+    case 5: return ModelInsert(bytes, token + stg);
+    case 6: return ModelReplace(bytes, token, stg, true, &pick);
+    case 7: return ModelDelete(bytes, token, true, &pick);
+    default: return ModelInsertLine(bytes, token, stg, pick, kind == 9);
+  }
+}
+
+// Up to eight calls in one batch, checked against the model as they go;
+// the file changes only at Commit, and then to the model's text, in one
+// replace (none when the text did not change).
+void RunBatch(FuzzedDataProvider &fdp, const std::string &bytes) {
+  const std::string file = gFile.string(), tmp = gTmp.string();
+  FileId idBefore = IdOf(gFile);
+  std::string model = bytes;
+  {
+    StoreBatch batch;
+    int ops = fdp.ConsumeIntegralInRange(1, 8);
+    for (int i = 0; i < ops && fdp.remaining_bytes() > 0; ++i) {
+      int kind = fdp.ConsumeIntegralInRange(0, 10);
+      std::string token = TokenFrom(fdp, model);
+      std::string stg = fdp.ConsumeRandomLengthString(60);
+      Pick pick{fdp.ConsumeIntegralInRange(0, 2), fdp.ConsumeIntegral<char>()};
+      if (kind <= 2) {
+        if (Read(kind, file, token, pick) != ModelAnswer(kind, model, token, pick))
+          Fail(kOps[kind], "differs from the model in a batch");
+      } else if (kind == 10) {
+        if (ReadFileBytes(file) != model) Fail("ReadFileBytes", "bytes differ in a batch");
+        if (!ReplaceFile(file, tmp, stg).empty()) Fail("ReplaceFile", "failed in a batch");
+        model = stg;
+      } else {
+        std::string result = Rewrite(kind, file, tmp, token, stg, pick);
+        std::optional<std::string> expected = Expected(kind, model, token, stg, pick);
+        if (!expected && result != kRefused) Fail(kOps[kind], "not refused in a batch");
+        if (expected && !result.empty()) Fail(kOps[kind], ("failed in a batch: " + result).c_str());
+        if (expected) model = *expected;
+      }
+      if (*Slurp(gFile) != bytes) Fail("batch", "the file changed before Commit");
+    }
+    if (ReadFileBytes(file) != model) Fail("batch", "its text differs from the model");
+    std::string failed = batch.Commit();
+    if (!failed.empty()) Fail("Commit", failed);
+  }
+  if (*Slurp(gFile) != model) Fail("Commit", "file differs from the model");
+  FileId id = IdOf(gFile);
+  bool same = id.ino == idBefore.ino && id.mtime.tv_sec == idBefore.mtime.tv_sec &&
+              id.mtime.tv_nsec == idBefore.mtime.tv_nsec;
+  if ((model == bytes) != same) Fail("Commit", model == bytes ? "an unchanged text replaced the file" : "not written");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
@@ -214,61 +317,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fs::remove(gTmp, ec);
   Put(gFile, bytes);
 
+  // Half the inputs run their calls in a batch: each call must see and
+  // make the text as it would on the file, and only Commit writes it.
+  if (fdp.ConsumeBool()) {
+    RunBatch(fdp, bytes);
+    return 0;
+  }
   int ops = fdp.ConsumeIntegralInRange(1, 4);
   for (int i = 0; i < ops && fdp.remaining_bytes() > 0; ++i) {
     std::string before = *Slurp(gFile);
     auto tmpBefore = Slurp(gTmp);
     FileId idBefore = IdOf(gFile);
-    int kind = fdp.ConsumeIntegralInRange(0, 8);
+    int kind = fdp.ConsumeIntegralInRange(0, 10);
     std::string token = TokenFrom(fdp, before);
     std::string stg = fdp.ConsumeRandomLengthString(60);
     Pick pick{fdp.ConsumeIntegralInRange(0, 2), fdp.ConsumeIntegral<char>()};
     const std::string file = gFile.string(), tmp = gTmp.string();
-    switch (kind) {
-      case 0: {
-        auto got = ReadEntry(file, token);
-        if (got != ModelRead(before, token, '=')) Fail("ReadEntry", "value differs from the model");
-        break;
-      }
-      case 1: {
-        auto got = ReadAEEntry(file, token);
-        if (got != ModelRead(before, token, ' ')) Fail("ReadAEEntry", "value differs from the model");
-        break;
-      }
-      case 2: {
-        auto got = FindLine(file, token, pick);
-        if (got != ModelFind(before, token, pick)) Fail("FindLine", "line differs from the model");
-        break;
-      }
-      case 3:
-        CheckRewrite("DeleteEntry", DeleteEntry(file, tmp, token), before, tmpBefore, idBefore,
-                     Clean(token) ? std::optional(ModelDelete(before, token, false, nullptr)) : std::nullopt);
-        break;
-      case 4:
-        CheckRewrite("WriteEntry", WriteEntry(file, tmp, token, stg), before, tmpBefore, idBefore,
-                     Clean(token) && Clean(stg) ? std::optional(ModelReplace(before, token, token + stg, false, nullptr))
-                                                : std::nullopt);
-        break;
-      case 5:
-        CheckRewrite("InsertEntry", InsertEntry(file, tmp, token, stg), before, tmpBefore, idBefore,
-                     Clean(token) && Clean(stg) ? std::optional(ModelInsert(before, token + stg)) : std::nullopt);
-        break;
-      case 6:
-        CheckRewrite("ReplaceLine", ReplaceLine(file, tmp, token, pick, stg), before, tmpBefore, idBefore,
-                     Clean(token) && Clean(stg) ? std::optional(ModelReplace(before, token, stg, true, &pick))
-                                                : std::nullopt);
-        break;
-      case 7:
-        CheckRewrite("DeleteLine", DeleteLine(file, tmp, token, pick), before, tmpBefore, idBefore,
-                     Clean(token) ? std::optional(ModelDelete(before, token, true, &pick)) : std::nullopt);
-        break;
-      default: {
-        // Whole files go back exactly as given, no text rules applied.
-        if (ReadFileBytes(file) != before) Fail("ReadFileBytes", "bytes differ");
-        std::string result = ReplaceFile(file, tmp, stg);
-        CheckRewrite("ReplaceFile", result, before, tmpBefore, idBefore, stg);
-        break;
-      }
+    if (kind <= 2) {
+      if (Read(kind, file, token, pick) != ModelAnswer(kind, before, token, pick)) Fail(kOps[kind], "differs from the model");
+    } else if (kind == 10) {
+      // Whole files go back exactly as given, no text rules applied.
+      if (ReadFileBytes(file) != before) Fail("ReadFileBytes", "bytes differ");
+      CheckRewrite("ReplaceFile", ReplaceFile(file, tmp, stg), before, tmpBefore, idBefore, stg);
+    } else {
+      CheckRewrite(kOps[kind], Rewrite(kind, file, tmp, token, stg, pick), before, tmpBefore, idBefore,
+                   Expected(kind, before, token, stg, pick));
     }
   }
   return 0;
