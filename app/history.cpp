@@ -10,13 +10,13 @@ namespace {
 std::vector<SaveStep> g_steps;
 }
 
-void HistoryAfter(SaveStep &step) {
+void HistoryAfter(SaveStep step) {
   bool changed = false;
   for (FileChange &f : step.files) {
     if (!f.after) f.after = ReadFileBytes(f.file);
     changed |= f.after != f.before;
   }
-  if (changed) g_steps.push_back(step);
+  if (changed) g_steps.push_back(std::move(step));
 }
 
 bool HistoryEmpty() { return g_steps.empty(); }

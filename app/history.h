@@ -19,9 +19,9 @@ struct SaveStep {
   FileChange files[2];
 };
 
-// Fills in both files as the Save left them and adds the step; a Save that
-// changed nothing adds no step.
-void HistoryAfter(SaveStep &step);
+// Fills in both files as the Save left them (where the step does not say)
+// and adds the step; a Save that changed nothing adds no step.
+void HistoryAfter(SaveStep step);
 
 bool HistoryEmpty();
 std::vector<SaveStep> &History();

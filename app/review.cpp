@@ -7,7 +7,7 @@
 namespace {
 
 std::string number(std::size_t n) {
-  char buf[16];
+  char buf[32];
   if (n == 0) return std::string(6, ' ');
   std::snprintf(buf, sizeof buf, "%5zu ", n);
   return buf;

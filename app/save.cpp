@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "app/filechoice.h"
 #include "app/globals.h"
@@ -66,8 +67,8 @@ PageRun runPages(const std::vector<SavePage> &pages, StoreBatch &batch) {
   return run;
 }
 
-const BatchFile *find(const std::vector<BatchFile> &files, const std::string &name) {
-  for (const BatchFile &f : files)
+BatchFile *find(std::vector<BatchFile> &files, const std::string &name) {
+  for (BatchFile &f : files)
     if (f.file == name) return &f;
   return nullptr;
 }
@@ -90,15 +91,21 @@ bool takeBackups(HWND hWnd, const Names &names, const std::vector<BatchFile> &fi
   return true;
 }
 
-// The undo step of a Save: the files as the batch read them, and as they
-// stand once it is written.
-SaveStep stepOf(const Names &names, const std::vector<BatchFile> &files) {
+// The undo step of a Save: the files as the batch read them, and what the
+// batch made of them (a file no page changed holds what it held). The
+// texts are moved out of `files`.
+SaveStep stepOf(const Names &names, std::vector<BatchFile> &files) {
   SaveStep step;
   step.files[0].file = names.config;
   step.files[1].file = names.ae;
   for (FileChange &f : step.files) {
-    if (const BatchFile *b = find(files, f.file)) f.before = b->before;
-    else f.before = ReadFileBytes(f.file);
+    if (BatchFile *b = find(files, f.file)) {
+      f.before = std::move(b->before);
+      f.after = std::move(b->after);
+    } else {
+      f.before = ReadFileBytes(f.file);
+      f.after = f.before;
+    }
   }
   return step;
 }
@@ -113,20 +120,33 @@ CheckDisplay checkTexts(const std::string &configName, const std::string &config
 // The files of the last Save, for the check that follows it.
 std::string g_checkedConfig, g_checkedAE;
 
-// The end of every Save: the undo step, the status line, the pages again.
-void finish(HWND hWnd, HWND userPage, SaveStep &step, const PageRun &run, const std::string &failed) {
-  HistoryAfter(step);
-  {
-    // Every page reads the files again, from one read of each.
-    StoreBatch reads;
-    WinSendMsg(userPage, WM_COMMAND, MPFROMSHORT(7), 0);
-  }
-  PmSetWindowUnmodified(hWnd);
-  ShowSaveStatus(hWnd, step, run.stopped, failed);
+// Every page reads the files again: within a batch, the texts it made.
+void refreshPages(HWND userPage) { WinSendMsg(userPage, WM_COMMAND, MPFROMSHORT(7), 0); }
+
+// The end of every Save, once the pages show the files: the undo step and
+// the status line.
+void finish(HWND hWnd, SaveStep step, const PageRun &run, const std::string &failed, const std::string &summary) {
   g_checkedConfig = step.files[0].file;
   g_checkedAE = step.files[1].file;
+  for (FileChange &f : step.files)
+    if (!f.after) f.after = ReadFileBytes(f.file);
+  std::string line = summary.empty() ? SaveSummary(step) : summary;
+  HistoryAfter(std::move(step));
+  PmSetWindowUnmodified(hWnd);
+  ShowSaveStatus(hWnd, line, run.stopped, failed);
   WinPostMsg(hWnd, WM_CHECKSAVED, 0, 0);
   for (ULONG id : {992u, 995u}) WinEnableControl(hWnd, id, HistoryEmpty() ? FALSE : TRUE);
+}
+
+// The pages and the undo step from the files as they stand on the disk
+// (after a failed write, or a Save outside a batch).
+void finishFromDisk(HWND hWnd, HWND userPage, SaveStep step, const PageRun &run, const std::string &failed) {
+  for (FileChange &f : step.files) f.after.reset();
+  {
+    StoreBatch reads;  // one read of each file for all the pages
+    refreshPages(userPage);
+  }
+  finish(hWnd, std::move(step), run, failed, "");
 }
 
 void tellFailure(HWND hWnd, const std::string &failed) {
@@ -148,7 +168,7 @@ void SaveAll(HWND hWnd, const std::vector<SavePage> &pages, HWND userPage) {
   Names names;
   SaveStep step;
   PageRun run;
-  std::string failed;
+  std::string failed, summary;
   {
     StoreBatch batch;
     std::vector<SavePage> all = pages;
@@ -156,16 +176,19 @@ void SaveAll(HWND hWnd, const std::vector<SavePage> &pages, HWND userPage) {
     run = runPages(all, batch);
     if (!takeBackups(hWnd, names, run.files)) return;
     step = stepOf(names, run.files);
-    failed = batch.Commit();
-    // Written whole: the files hold what the batch made of them.
-    if (failed.empty())
-      for (FileChange &f : step.files) {
-        const BatchFile *b = find(run.files, f.file);
-        if (b && f.before) f.after = b->after;
-      }
+    // While the disk takes the files, the pages show what they now hold and
+    // the status line's counts are made.
+    failed = batch.Commit([&] {
+      refreshPages(userPage);
+      summary = SaveSummary(step);
+    });
   }
-  if (!failed.empty()) tellFailure(hWnd, failed);
-  finish(hWnd, userPage, step, run, failed);
+  if (!failed.empty()) {
+    tellFailure(hWnd, failed);
+    finishFromDisk(hWnd, userPage, std::move(step), run, failed);
+    return;
+  }
+  finish(hWnd, std::move(step), run, failed, summary);
 }
 
 void ReviewAndSave(HWND hWnd, const std::vector<SavePage> &pages, HWND userPage) {
@@ -231,10 +254,13 @@ void ReviewAndSave(HWND hWnd, const std::vector<SavePage> &pages, HWND userPage)
     }
     if (!failed.empty()) {
       tellFailure(hWnd, failed);
-      if (step.files[0].file.empty()) step = stepOf(names, {});
+      if (step.files[0].file.empty()) {
+        std::vector<BatchFile> none;
+        step = stepOf(names, none);
+      }
     }
     WinSendMsg(userPage, WM_COMMAND, MPFROMSHORT(990), 0);  // the working names, as a Save keeps them
-    finish(hWnd, userPage, step, run, failed);
+    finishFromDisk(hWnd, userPage, std::move(step), run, failed);
     return;
   }
 }

@@ -50,9 +50,13 @@ void ShowFileStatus(HWND hwndMain) {
                     describe("CONFIG.SYS", szConfigFile) + "\n" + describe("AUTOEXEC.BAT", szAEFile));
 }
 
-void ShowSaveStatus(HWND hwndMain, const SaveStep &step, const std::vector<std::string> &stopped,
+std::string SaveSummary(const SaveStep &step) {
+  return "Saved: " + changes("CONFIG.SYS", step.files[0]) + "; " + changes("AUTOEXEC.BAT", step.files[1]);
+}
+
+void ShowSaveStatus(HWND hwndMain, const std::string &summary, const std::vector<std::string> &stopped,
                     const std::string &failed) {
-  std::string text = "Saved: " + changes("CONFIG.SYS", step.files[0]) + "; " + changes("AUTOEXEC.BAT", step.files[1]);
+  std::string text = summary;
   if (!failed.empty()) text += ". Not written: " + failed;
   if (!stopped.empty()) {
     text += ". Not saved: ";

@@ -10,9 +10,12 @@
 
 // The two working files as host paths, and whether each can be read.
 void ShowFileStatus(HWND hwndMain);
-// What a main Save did to each file, the pages that did not save all they
-// hold, and the store's message when writing failed.
-void ShowSaveStatus(HWND hwndMain, const SaveStep &step, const std::vector<std::string> &stopped,
+// What a main Save did to each file: "Saved: CONFIG.SYS, 2 lines changed;
+// AUTOEXEC.BAT unchanged".
+std::string SaveSummary(const SaveStep &step);
+// That, the pages that did not save all they hold, and the store's message
+// when writing failed.
+void ShowSaveStatus(HWND hwndMain, const std::string &summary, const std::vector<std::string> &stopped,
                     const std::string &failed);
 
 // The boot check's summary after the line of the last Save, unless another

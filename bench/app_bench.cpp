@@ -19,8 +19,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -70,9 +68,21 @@ extern "C" int __wrap_fsync(int fd) {
 
 namespace {
 
+// Read whole with read(2): the floor's read is no slower than the store's.
 std::string Slurp(const fs::path &p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::string data;
+  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return data;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0) data.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t got = 0;
+  for (ssize_t n; (n = ::read(fd, data.data() + got, data.size() - got)) > 0;) {
+    got += static_cast<std::size_t>(n);
+    if (got == data.size()) data.resize(data.size() * 2 + 4096);
+  }
+  data.resize(got);
+  ::close(fd);
+  return data;
 }
 
 // Read the file, write a new one, flush it, rename it over the old one;

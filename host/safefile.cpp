@@ -158,7 +158,7 @@ bool Lock(int fd, Clock::time_point until) {
 }
 
 std::string SideName() {
-  static std::mt19937_64 rng(std::random_device{}());
+  thread_local std::mt19937_64 rng(std::random_device{}());
   static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::string name = ".qw";
   for (int i = 0; i < 8; ++i) name += kChars[rng() % (sizeof kChars - 1)];
@@ -247,8 +247,8 @@ void WriteSibling(Sibling& s) {
   (void)::sync_file_range(s.fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
-// Flushes the siblings, side by side: each flush is a wait for the disk,
-// and the waits overlap.
+// Flushes the siblings. Their data has been on its way to the disk since
+// each was written, so a flush after the first mostly finds it there.
 void FlushSiblings(std::vector<Sibling>& all) {
   std::vector<Sibling*> todo;
   for (Sibling& s : all)
@@ -256,16 +256,7 @@ void FlushSiblings(std::vector<Sibling>& all) {
   auto flush = [](Sibling* s) {
     if (!Flush(s->fd.get())) s->state = Written::Failed;
   };
-  std::vector<std::thread> helpers;
-  for (std::size_t i = 1; i < todo.size(); ++i) {
-    try {
-      helpers.emplace_back(flush, todo[i]);
-    } catch (const std::system_error&) {
-      flush(todo[i]);  // no thread to be had: one after the other
-    }
-  }
-  if (!todo.empty()) flush(todo[0]);
-  for (std::thread& t : helpers) t.join();
+  for (Sibling* s : todo) flush(s);
   for (Sibling* s : todo)
     if (s->state == Written::Failed) s->Drop(Written::Failed);
 }

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #include "host/hostpath.h"
 #include "host/safefile.h"
@@ -107,6 +109,7 @@ struct StoreBatch::Impl {
   std::vector<std::unique_ptr<Entry>> entries;
   // The tmp names used so far, and whether each leads anywhere.
   std::map<std::string, bool, std::less<>> tmps;
+  bool committing = false;
 
   // The name the pages use again and again is found without asking the
   // file system.
@@ -207,6 +210,8 @@ bool TmpLeadsAnywhere(std::string_view tmp) {
 // somewhere and, in a batch, that the file can be written (Commit would
 // find out too late). A call that fails here changes nothing.
 std::string CanRewrite(const Entry& e, std::string_view tmp, const Messages& m) {
+  // The texts are on their way to the disk.
+  if (g_batch && g_batch->committing) return m.openFileWrite;
   if (!TmpLeadsAnywhere(tmp)) return kOpenTmpWrite;
   if (g_batch && !safefile::Writable(e.f)) return m.openFileWrite;
   return {};
@@ -397,7 +402,7 @@ std::vector<BatchFile> StoreBatch::Files() const {
   return files;
 }
 
-std::string StoreBatch::Commit() {
+std::string StoreBatch::Commit(const std::function<void()>& meanwhile) {
   // Each changed file's tmp first, then the files, all in one go; a file
   // that cannot be written stops the Commit there, as it would stop
   // a Save that writes the files one after the other.
@@ -413,7 +418,29 @@ std::string StoreBatch::Commit() {
   }
   std::vector<std::pair<safefile::File*, std::string_view>> files;
   for (Entry* e : todo) files.emplace_back(&e->f, e->After());
-  std::vector<safefile::Written> written = safefile::ReplaceAll(files);
+  std::vector<safefile::Written> written;
+  if (meanwhile) {
+    impl_->committing = true;
+    struct Done {
+      bool& flag;
+      ~Done() { flag = false; }
+    } done{impl_->committing};
+    std::thread disk;
+    try {
+      disk = std::thread([&] { written = safefile::ReplaceAll(files); });
+    } catch (const std::system_error&) {
+      written = safefile::ReplaceAll(files);  // no thread to be had: one after the other
+    }
+    struct Join {
+      std::thread& t;
+      ~Join() {
+        if (t.joinable()) t.join();
+      }
+    } join{disk};
+    meanwhile();
+  } else {
+    written = safefile::ReplaceAll(files);
+  }
   for (std::size_t i = 0; i < todo.size(); ++i)
     if (written[i] != safefile::Written::Done) return (todo[i]->m ? *todo[i]->m : kWriteMessages).writeFile;
   return stopped;

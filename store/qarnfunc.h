@@ -106,8 +106,10 @@ class StoreBatch {
   // The files used so far, in the order of their first use.
   std::vector<BatchFile> Files() const;
   // Writes the files that changed; "" or the message of the first that
-  // failed (those before it are written).
-  std::string Commit();
+  // failed (those before it are written). `meanwhile`, when given, runs
+  // while the disk takes the files: it may read through the store (it
+  // sees the new texts) but not rewrite.
+  std::string Commit(const std::function<void()>& meanwhile = {});
 
   struct Impl;
 
