@@ -419,7 +419,7 @@ std::string StoreBatch::Commit(const std::function<void()>& meanwhile) {
   std::vector<std::pair<safefile::File*, std::string_view>> files;
   for (Entry* e : todo) files.emplace_back(&e->f, e->After());
   std::vector<safefile::Written> written;
-  if (meanwhile) {
+  if (meanwhile && !files.empty()) {
     impl_->committing = true;
     struct Done {
       bool& flag;
@@ -440,6 +440,7 @@ std::string StoreBatch::Commit(const std::function<void()>& meanwhile) {
     meanwhile();
   } else {
     written = safefile::ReplaceAll(files);
+    if (meanwhile) meanwhile();
   }
   for (std::size_t i = 0; i < todo.size(); ++i)
     if (written[i] != safefile::Written::Done) return (todo[i]->m ? *todo[i]->m : kWriteMessages).writeFile;

@@ -77,6 +77,10 @@ TEST_F(FaultTest, SaveOnAFullDiskKeepsTheFilesAndSucceedsOnceThereIsRoom) {
   EXPECT_EQ(Read("C/CONFIG.SYS"), config);
   EXPECT_EQ(Read("C/AUTOEXEC.BAT"), ae);
   EXPECT_EQ(prooffs::Others(Path("C"), {"CONFIG.SYS", "AUTOEXEC.BAT", "OS2", "TOOLS", "MMOS2", "FILLER"}), std::set<std::string>{});
+  // The pages show the files as they stand, not the texts that could not
+  // be written, and the status line says so.
+  EXPECT_NE(Field(hPathPage, kLibPathField), libpath);
+  EXPECT_THAT(Field(hMainDlg, 996), HasSubstr("CONFIG.SYS unchanged; AUTOEXEC.BAT unchanged. Not written: Error writing entry to file."));
 
   disk.Free();
   boxes.clear();

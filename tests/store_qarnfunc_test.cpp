@@ -326,6 +326,43 @@ TEST(UnchangedRewrite, LeavesTheFileAsItIs) {
   EXPECT_EQ(WriteEntry(file, tmp, "LIBPATH=", "A"), "Error opening file for writing.");
 }
 
+// ---------------------------------------------------------------- batches
+
+// Calls in a batch change the text in memory; Commit writes each changed
+// file once. What runs while Commit writes sees the new texts, and a
+// rewrite then is refused and changes nothing.
+TEST(Batch, CommitWritesOnceAndWhatRunsMeanwhileOnlyReads) {
+  ScratchDir dir;
+  dir.Write("CONFIG.SYS", "FILES=20\nLIBPATH=A\r\nREM end");
+  dir.Write("AUTOEXEC.BAT", "PROMPT $p\r\n");
+  std::string config = dir.Path("CONFIG.SYS"), ae = dir.Path("AUTOEXEC.BAT"), tmp = dir.Path("~CONFIG.TMP");
+  struct stat aeBefore {};
+  ::stat(ae.c_str(), &aeBefore);
+  std::optional<std::string> seen, refusedLeft;
+  std::string refused;
+  {
+    StoreBatch batch;
+    ASSERT_EQ(WriteEntry(config, tmp, "LIBPATH=", "B"), "");
+    ASSERT_EQ(InsertLine(config, tmp, "REM", [](std::string_view) { return true; }, "BUFFERS=30", true), "");
+    ASSERT_EQ(ReadAEEntry(ae, "PROMPT"), "$p");  // read, not changed
+    EXPECT_EQ(dir.Read("CONFIG.SYS"), "FILES=20\nLIBPATH=A\r\nREM end");
+    EXPECT_EQ(batch.Commit([&] {
+                seen = ReadEntry(config, "BUFFERS=");
+                refused = WriteEntry(config, tmp, "FILES=", "99");
+                refusedLeft = ReadEntry(config, "FILES=");
+              }),
+              "");
+  }
+  EXPECT_EQ(seen, "30");
+  EXPECT_EQ(refused, "Error opening file for writing.");
+  EXPECT_EQ(refusedLeft, "20");
+  EXPECT_EQ(dir.Read("CONFIG.SYS"), "FILES=20\r\nLIBPATH=B\r\nREM end\r\nBUFFERS=30\r\n");
+  EXPECT_EQ(dir.Read("~CONFIG.TMP"), dir.Read("CONFIG.SYS"));
+  struct stat aeAfter {};
+  ::stat(ae.c_str(), &aeAfter);
+  EXPECT_EQ(aeAfter.st_ino, aeBefore.st_ino);  // only read: never replaced
+}
+
 // ---------------------------------------------------------------- whole files
 
 TEST(WholeFile, BytesGoBackExactlyAsTheyWere) {
