@@ -137,9 +137,10 @@ w("## The program: start-up and the main Save")
 w("")
 w("In one process without a display (Qt's offscreen platform), on the sample files and on a "
   "CONFIG.SYS of 10,000 lines (with the sample AUTOEXEC.BAT). The changed Save has every statement "
-  "of the pages changed on disk beneath them. A Save works on each file's text in memory and "
-  "writes each file that changed once; the target is at most 1.5× the floor times the files it changes, "
-  "with as many flushes as files changed (each also flushes its folder).")
+  "of the pages changed on disk beneath them. A Save works on each file's lines in memory and "
+  "writes each file that changed once: the new texts are flushed, put in place, and their folder is "
+  "flushed once; while the disk works, the pages show the new texts. The target is at most 1.5× the "
+  "floor times the files it changes, with as many flushes as files changed, plus their folders.")
 w("")
 w("| | sample CONFIG.SYS (%s bytes) | 10,000 lines (%s bytes) |"
   % ("{:,}".format(int(app["StartUp/sample"]["bytes"])), "{:,}".format(int(app["StartUp/10000"]["bytes"]))))
@@ -159,7 +160,7 @@ app_row("Save, untouched ÷ the pages' reads", lambda c: ratio(app["SaveUntouche
 app_row("Save, every statement changed: time", lambda c: ms(app["SaveChanged/" + c]["ms"]))
 app_row("Save, changed: CONFIG.SYS + AUTOEXEC.BAT replaced",
         lambda c: "%.0f + %.0f" % (app["SaveChanged/" + c]["rewrites_config"], app["SaveChanged/" + c]["rewrites_autoexec"]))
-app_row("Save, changed: flushes (files and folders; a file's first change also flushes its backup)", lambda c: "%.0f" % app["SaveChanged/" + c]["flushes"])
+app_row("Save, changed: flushes (each file, then their one folder; a file's first change also flushes its backup)", lambda c: "%.0f" % app["SaveChanged/" + c]["flushes"])
 app_row("floor of one rewrite, CONFIG.SYS · AUTOEXEC.BAT",
         lambda c: "%s · %s" % (ms(app["FloorConfig/" + c]["ms"]), ms(app["FloorAutoexec/" + c]["ms"])))
 app_row("durable floor, CONFIG.SYS · AUTOEXEC.BAT",
