@@ -26,6 +26,7 @@
 #include "app/history.h"
 #include "app/qarn.h"
 #include "bench/genconfig.h"
+#include "bench/readfile.h"
 #include "pm/pm.h"
 #include "tests/proof_text.h"
 
@@ -68,27 +69,11 @@ extern "C" int __wrap_fsync(int fd) {
 
 namespace {
 
-// Read whole with read(2): the floor's read is no slower than the store's.
-std::string Slurp(const fs::path &p) {
-  std::string data;
-  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return data;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0) data.resize(static_cast<std::size_t>(st.st_size));
-  std::size_t got = 0;
-  for (ssize_t n; (n = ::read(fd, data.data() + got, data.size() - got)) > 0;) {
-    got += static_cast<std::size_t>(n);
-    if (got == data.size()) data.resize(data.size() * 2 + 4096);
-  }
-  data.resize(got);
-  ::close(fd);
-  return data;
-}
 
 // Read the file, write a new one, flush it, rename it over the old one;
 // `durable` then flushes the folder too, as the store does.
 bool AtomicRewrite(const fs::path &file, const std::string *bytes = nullptr, bool durable = false) {
-  std::string data = Slurp(file);
+  std::string data = benchfile::ReadBytes(file);
   fs::path next = file.parent_path() / ".floor.new";
   int fd = ::open(next.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
@@ -127,8 +112,8 @@ struct Files {
     ae = dir / "AUTOEXEC.BAT";
     configText = lines ? genconfig::Generate(genconfig::SampleLines(QARN_EXAMPLES_DIR "/CONFIG.SYS"),
                                              static_cast<std::size_t>(lines))
-                       : Slurp(QARN_EXAMPLES_DIR "/CONFIG.SYS");
-    aeText = Slurp(QARN_EXAMPLES_DIR "/AUTOEXEC.BAT");
+                       : benchfile::ReadBytes(QARN_EXAMPLES_DIR "/CONFIG.SYS");
+    aeText = benchfile::ReadBytes(QARN_EXAMPLES_DIR "/AUTOEXEC.BAT");
     fs::copy(QARN_EXAMPLES_DIR, dir, fs::copy_options::recursive);
     AtomicRewrite(config, &configText);
     AtomicRewrite(ae, &aeText);

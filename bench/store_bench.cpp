@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench/genconfig.h"
+#include "bench/readfile.h"
 #include "host/safefile.h"
 #include "store/qarnfunc.h"
 
@@ -43,21 +44,6 @@ constexpr const char *kDPathA = "C:\\OS2;C:\\OS2\\SYSTEM;C:\\OS2\\INSTALL;C:\\;C
 constexpr const char *kDPathB = "C:\\OS2;C:\\OS2\\SYSTEM;C:\\OS2\\INSTALL;C:\\;C:\\OS2\\BITMAP;D:\\DATA;";
 
 // The whole file, read straight into a string of its size.
-std::string ReadBytes(const fs::path &p) {
-  std::string data;
-  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return data;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0) data.resize(static_cast<std::size_t>(st.st_size));
-  std::size_t got = 0;
-  for (ssize_t n; (n = ::read(fd, data.data() + got, data.size() - got)) > 0;) {
-    got += static_cast<std::size_t>(n);
-    if (got == data.size()) data.resize(data.size() * 2 + 4096);
-  }
-  data.resize(got);
-  ::close(fd);
-  return data;
-}
 
 bool WriteBytes(int fd, const std::string &data) {
   for (std::size_t done = 0; done < data.size();) {
@@ -74,7 +60,7 @@ bool WriteBytes(int fd, const std::string &data) {
 // folder after the rename, so that the new text survives a power cut too,
 // as the store does.
 bool AtomicRewrite(const fs::path &file, const std::string *bytes = nullptr, bool durable = false) {
-  std::string data = ReadBytes(file);
+  std::string data = benchfile::ReadBytes(file);
   fs::path next = file.parent_path() / ".floor.new";
   int fd = ::open(next.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
@@ -175,9 +161,9 @@ void SedBench(benchmark::State &state, const std::vector<std::string> &script, b
   Scratch s(static_cast<std::size_t>(state.range(0)));
   if (storeDoes) {
     if (!storeDoes(s).empty()) return state.SkipWithError("store failed");
-    std::string byStore = ReadBytes(s.file);
+    std::string byStore = benchfile::ReadBytes(s.file);
     s.Restore();
-    if (!RunSed({"-i", "-e", script[0], s.File()}) || ReadBytes(s.file) != byStore)
+    if (!RunSed({"-i", "-e", script[0], s.File()}) || benchfile::ReadBytes(s.file) != byStore)
       return state.SkipWithError("sed does not make the store's change");
     s.Restore();
   }
