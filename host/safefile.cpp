@@ -381,9 +381,10 @@ bool StillThere(const File& f) {
 
 bool Writable(const File& f) { return f.canWrite && StillThere(f); }
 
-Written Replace(File& f, std::string_view data) { return ReplaceAll({{&f, data}})[0]; }
+Written Replace(File& f, std::string_view data) { return ReplaceAll({{&f, data}}, {})[0]; }
 
-std::vector<Written> ReplaceAll(const std::vector<std::pair<File*, std::string_view>>& files) {
+std::vector<Written> ReplaceAll(const std::vector<std::pair<File*, std::string_view>>& files,
+                                const std::function<void()>& placed) {
   std::vector<Written> result(files.size(), Written::Failed);
   std::vector<Sibling> siblings(files.size());
   for (std::size_t i = 0; i < files.size(); ++i) {
@@ -410,6 +411,7 @@ std::vector<Written> ReplaceAll(const std::vector<std::pair<File*, std::string_v
       break;
     }
   }
+  if (placed) placed();
   // The renames themselves, durable: each folder flushed once; best effort.
   std::vector<std::pair<dev_t, ino_t>> flushed;
   for (int dir : folders) {

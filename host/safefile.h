@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,8 +89,10 @@ Written Replace(File& f, std::string_view data);
 // new; together they are not atomic. The new texts are written and flushed
 // side by side, then put in place in order up to the first that fails
 // (the files behind it keep their old text), and each folder is flushed
-// once. One result per file.
-std::vector<Written> ReplaceAll(const std::vector<std::pair<File*, std::string_view>>& files);
+// once. One result per file. `placed`, when given, is called once the
+// files are in place, before the folders are flushed.
+std::vector<Written> ReplaceAll(const std::vector<std::pair<File*, std::string_view>>& files,
+                                const std::function<void()>& placed = {});
 
 // Whether the file's name still leads to it and it may be written.
 bool Writable(const File& f);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <system_error>
@@ -425,11 +426,14 @@ std::string StoreBatch::Commit(const std::function<void()>& meanwhile) {
       bool& flag;
       ~Done() { flag = false; }
     } done{impl_->committing};
+    std::promise<void> placed;
+    std::future<void> inPlace = placed.get_future();
+    auto write = [&] { written = safefile::ReplaceAll(files, [&] { placed.set_value(); }); };
     std::thread disk;
     try {
-      disk = std::thread([&] { written = safefile::ReplaceAll(files); });
+      disk = std::thread(write);
     } catch (const std::system_error&) {
-      written = safefile::ReplaceAll(files);  // no thread to be had: one after the other
+      write();  // no thread to be had: one after the other
     }
     struct Join {
       std::thread& t;
@@ -438,6 +442,15 @@ std::string StoreBatch::Commit(const std::function<void()>& meanwhile) {
       }
     } join{disk};
     meanwhile();
+    // Once the new texts are in place, the old ones are let go while the
+    // disk takes the folder: the last close of a replaced file frees it,
+    // and that takes about as long as a flush. The batch answers only
+    // reads from here on.
+    inPlace.wait();
+    for (Entry* e : todo) {
+      e->f.fd = safefile::Fd();
+      e->f.canWrite = false;
+    }
   } else {
     written = safefile::ReplaceAll(files);
     if (meanwhile) meanwhile();

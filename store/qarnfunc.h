@@ -108,7 +108,8 @@ class StoreBatch {
   // Writes the files that changed; "" or the message of the first that
   // failed (those before it are written). `meanwhile`, when given, runs
   // while the disk takes the files: it may read through the store (it
-  // sees the new texts) but not rewrite.
+  // sees the new texts) but not rewrite. After Commit the batch answers
+  // reads only.
   std::string Commit(const std::function<void()>& meanwhile = {});
 
   struct Impl;
