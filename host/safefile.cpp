@@ -250,15 +250,8 @@ void WriteSibling(Sibling& s) {
 // Flushes the siblings. Their data has been on its way to the disk since
 // each was written, so a flush after the first mostly finds it there.
 void FlushSiblings(std::vector<Sibling>& all) {
-  std::vector<Sibling*> todo;
   for (Sibling& s : all)
-    if (s.state == Written::Done) todo.push_back(&s);
-  auto flush = [](Sibling* s) {
-    if (!Flush(s->fd.get())) s->state = Written::Failed;
-  };
-  for (Sibling* s : todo) flush(s);
-  for (Sibling* s : todo)
-    if (s->state == Written::Failed) s->Drop(Written::Failed);
+    if (s.state == Written::Done && !Flush(s.fd.get())) s.Drop(Written::Failed);
 }
 
 // Renames a flushed sibling over the old name.
