@@ -21,10 +21,7 @@ const std::vector<HWND *> kPagesInTabOrder = {&hShellPage,    &hStartupPage,   &
                                               &hSystemPage,   &hSwapFilePage,  &hFATCachePage,    &hHPFSCachePage,
                                               &hDOSSettingsPage, &hUserPage,   &hAboutPage};
 
-class KeyboardTest : public QarnTest {
- protected:
-  std::string Status() const { return Field(hMainDlg, 996); }
-};
+class KeyboardTest : public QarnTest {};
 
 // What is in view at once (the main buttons and the page on top) never
 // shares a letter; every field and button that holds a setting has one.

@@ -16,20 +16,12 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-class SaveTest : public QarnTest {
+class SaveTest : public SamplesTest {
  protected:
-  void SetUp() override {
-    QarnTest::SetUp();
-    UseSamples();
-    config = Read("CONFIG.SYS");
-    autoexec = Read("AUTOEXEC.BAT");
-  }
   void TearDown() override {
     PmSetReviewHook(nullptr);
-    QarnTest::TearDown();
+    SamplesTest::TearDown();
   }
-  void StartOnSamples() { Start({"CONFIG.SYS", "AUTOEXEC.BAT"}); }
-  std::string Status() const { return Field(hMainDlg, 996); }
   // Fields on several pages of both files changed.
   void ChangeMany() const {
     SetField(hPathPage, 3, "C:\\OS2;C:\\NEW");
@@ -59,7 +51,6 @@ class SaveTest : public QarnTest {
     return text;
   }
 
-  std::string config, autoexec;
   std::deque<ULONG> reviewAnswers;
   std::vector<std::string> reviews;
   std::string reviewTitle;

@@ -14,25 +14,15 @@ namespace {
 
 using ::testing::HasSubstr;
 
-class UndoTest : public QarnTest {
+class UndoTest : public SamplesTest {
  protected:
-  void SetUp() override {
-    QarnTest::SetUp();
-    UseSamples();
-    config = Read("CONFIG.SYS");
-    autoexec = Read("AUTOEXEC.BAT");
-  }
-  void StartOnSamples() { Start({"CONFIG.SYS", "AUTOEXEC.BAT"}); }
   // A Save with the PATH statement set to `path` (and the DOS prompt to `prompt`).
   void SaveWith(const std::string &path, const std::string &prompt = "") {
     SetField(hPathPage, 3, path);
     if (!prompt.empty()) SetField(hDOSSettingsPage, 4, prompt);
     MainSave();
   }
-  std::string Status() const { return Field(hMainDlg, 996); }
   void Press(ULONG id) { ASSERT_TRUE(PmClickControl(hMainDlg, id)); }
-
-  std::string config, autoexec;
 };
 
 TEST_F(UndoTest, UndoLastGoesBackOneSaveAtATime) {

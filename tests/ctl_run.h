@@ -21,6 +21,24 @@ struct CtlResult {
   std::string out, err;
 };
 
+// Starts `words` (the program first) with our environment and `env`'s
+// NAME=VALUE entries, its files as `actions` sets them. 0 when it could not
+// be started.
+inline pid_t SpawnWithActions(std::vector<std::string> words, const std::vector<std::string> &env,
+                              const posix_spawn_file_actions_t &actions) {
+  std::vector<char *> argv;
+  for (std::string &w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envWords;
+  for (char **e = environ; *e; ++e) envWords.emplace_back(*e);
+  envWords.insert(envWords.end(), env.begin(), env.end());
+  std::vector<char *> envp;
+  for (std::string &e : envWords) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  return posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), envp.data()) == 0 ? pid : 0;
+}
+
 inline std::string CtlSlurp(const std::filesystem::path &p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -37,24 +55,13 @@ inline CtlResult CtlRun(const std::string &program, const std::vector<std::strin
 
   std::vector<std::string> words = {program};
   words.insert(words.end(), args.begin(), args.end());
-  std::vector<char *> argv;
-  for (std::string &w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> envWords;
-  for (char **e = environ; *e; ++e) envWords.emplace_back(*e);
-  envWords.insert(envWords.end(), env.begin(), env.end());
-  std::vector<char *> envp;
-  for (std::string &e : envWords) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  pid_t pid = SpawnWithActions(words, env, actions);
   posix_spawn_file_actions_destroy(&actions);
-  if (rc == 0) {
+  if (pid != 0) {
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
     r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;

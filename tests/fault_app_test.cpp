@@ -80,7 +80,7 @@ TEST_F(FaultTest, SaveOnAFullDiskKeepsTheFilesAndSucceedsOnceThereIsRoom) {
   // The pages show the files as they stand, not the texts that could not
   // be written, and the status line says so.
   EXPECT_NE(Field(hPathPage, kLibPathField), libpath);
-  EXPECT_THAT(Field(hMainDlg, 996), HasSubstr("CONFIG.SYS unchanged; AUTOEXEC.BAT unchanged. Not written: Error writing entry to file."));
+  EXPECT_THAT(Status(), HasSubstr("CONFIG.SYS unchanged; AUTOEXEC.BAT unchanged. Not written: Error writing entry to file."));
 
   disk.Free();
   boxes.clear();

@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-extern char **environ;
+#include "ctl_run.h"
 
 namespace fsreal {
 
@@ -59,25 +59,14 @@ inline fs::path Tool(const std::string &name) {
 // not be started.
 inline pid_t Spawn(const std::vector<std::string> &argv, const fs::path &log, const std::vector<std::string> &env = {},
                    const fs::path &cwd = {}) {
-  std::vector<std::string> words = argv;
-  std::vector<char *> args;
-  for (std::string &w : words) args.push_back(w.data());
-  args.push_back(nullptr);
-  std::vector<std::string> envWords;
-  for (char **e = environ; *e; ++e) envWords.emplace_back(*e);
-  envWords.insert(envWords.end(), env.begin(), env.end());
-  std::vector<char *> envp;
-  for (std::string &e : envWords) envp.push_back(e.data());
-  envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, words[0].c_str(), &actions, nullptr, args.data(), envp.data());
+  pid_t pid = SpawnWithActions(argv, env, actions);
   posix_spawn_file_actions_destroy(&actions);
-  return rc == 0 ? pid : 0;
+  return pid;
 }
 
 // Waits for `pid` until `limit`, then kills it. Its exit status; -1 when it

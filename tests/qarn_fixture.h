@@ -72,6 +72,8 @@ class QarnTest : public ::testing::Test {
 
   // The text of any control of a page (field, label, button) by its id.
   std::string Field(HWND page, ULONG id) const;
+  // The status line under the notebook.
+  std::string Status() const { return Field(hMainDlg, 996); }
   void SetField(HWND page, ULONG id, const std::string &text) const;
   // Check boxes and radio buttons: their state, set by the program
   // (BM_SETCHECK), or clicked as by the mouse.
@@ -98,4 +100,19 @@ class QarnTest : public ::testing::Test {
   std::vector<AskedChooser> choosers;
   std::deque<std::string> chosen;  // file and folder choosers take these in order, cancelled when none is left
   bool started = false;
+};
+
+// The window on a copy of the sample drive, with the texts its start-up
+// files began with.
+class SamplesTest : public QarnTest {
+ protected:
+  void SetUp() override {
+    QarnTest::SetUp();
+    UseSamples();
+    config = Read("CONFIG.SYS");
+    autoexec = Read("AUTOEXEC.BAT");
+  }
+  void StartOnSamples() { Start({"CONFIG.SYS", "AUTOEXEC.BAT"}); }
+
+  std::string config, autoexec;
 };
