@@ -4,7 +4,6 @@
 #include <unordered_map>
 #include <string_view>
 
-#include "store/qarnfunc.h"
 
 namespace {
 std::vector<SaveStep> g_steps;
@@ -12,10 +11,7 @@ std::vector<SaveStep> g_steps;
 
 void HistoryAfter(SaveStep step) {
   bool changed = false;
-  for (FileChange &f : step.files) {
-    if (!f.after) f.after = ReadFileBytes(f.file);
-    changed |= f.after != f.before;
-  }
+  for (const FileChange &f : step.files) changed |= f.after != f.before;
   if (changed) g_steps.push_back(std::move(step));
 }
 

@@ -19,8 +19,8 @@ struct SaveStep {
   FileChange files[2];
 };
 
-// Fills in both files as the Save left them (where the step does not say)
-// and adds the step; a Save that changed nothing adds no step.
+// Adds the step, both files as the Save found and left them; a Save that
+// changed nothing adds no step.
 void HistoryAfter(SaveStep step);
 
 bool HistoryEmpty();

@@ -219,11 +219,7 @@ void WriteSibling(Sibling& s) {
   for (int i = 0; i < 8 && s.fd.get() < 0; ++i) {
     s.name = SideName();
     s.fd = Fd(::openat(f.dir.get(), s.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (s.fd.get() < 0 && errno != EEXIST) {
-      s.name.clear();
-      s.state = Written::NotPossible;
-      return;
-    }
+    if (s.fd.get() < 0 && errno != EEXIST) break;
   }
   if (s.fd.get() < 0) {
     s.name.clear();

@@ -218,21 +218,25 @@ std::string CanRewrite(const Entry& e, std::string_view tmp, const Messages& m) 
   return {};
 }
 
-// The end of every rewrite: in a batch the text is kept for Commit; else
-// tmp and the file are written now.
-std::string Rewritten(Entry& e, std::string_view tmp, const Messages& m) {
-  e.Changed();
+// The end of every rewrite, once the entry holds its new text: in a batch
+// the text is kept for Commit; else tmp and the file are written now.
+std::string Finish(Entry& e, std::string_view tmp, const Messages& m) {
   if (g_batch) {
     e.tmp = std::string(tmp);
     e.m = &m;
     return {};
   }
   std::size_t entryAt = TextLines::npos;
-  std::string text = e.lines->Join(&entryAt);
-  std::string failed = WriteTmp(std::string(tmp), e.f.st.st_mode, text, entryAt, m);
+  if (e.rewritten && !e.joined) e.joined = e.lines->Join(&entryAt);
+  std::string failed = WriteTmp(std::string(tmp), e.f.st.st_mode, e.After(), entryAt, m);
   if (!failed.empty()) return failed;
-  e.joined = std::move(text);
   return WriteFile(e, m);
+}
+
+// The end of a rewrite that changed the entry's lines.
+std::string Rewritten(Entry& e, std::string_view tmp, const Messages& m) {
+  e.Changed();
+  return Finish(e, tmp, m);
 }
 
 std::optional<std::string> Lookup(std::string_view file, std::string_view token, char separator) {
@@ -360,14 +364,7 @@ std::string ReplaceFile(std::string_view file, std::string_view tmp, std::string
   Entry& e = *l.e;
   if (std::string failed = CanRewrite(e, tmp, kWriteMessages); !failed.empty()) return failed;
   e.Replace(std::string(bytes));
-  if (g_batch) {
-    e.tmp = std::string(tmp);
-    e.m = &kWriteMessages;
-    return {};
-  }
-  std::string failed = WriteTmp(std::string(tmp), e.f.st.st_mode, bytes, std::string::npos, kWriteMessages);
-  if (!failed.empty()) return failed;
-  return WriteFile(e, kWriteMessages);
+  return Finish(e, tmp, kWriteMessages);
 }
 
 std::string WriteBackup(std::string_view file, std::string_view backup) {
