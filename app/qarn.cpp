@@ -55,7 +55,6 @@ MRESULT MainUndoAll(HWND, ULONG, MPARAM, MPARAM);
 MRESULT MainRestart(HWND, ULONG, MPARAM, MPARAM);
 MRESULT MainOpenFile(HWND, ULONG, MPARAM, MPARAM);
 MRESULT MainOpenDrive(HWND, ULONG, MPARAM, MPARAM);
-void enableUndo(HWND hWnd);
 
 // A profile value whole, however long.
 std::string profileValue(HINI hini, std::string_view app, std::string_view key, std::string_view defaultValue) {
@@ -281,7 +280,7 @@ MRESULT WMInitDlg(HWND hWnd, ULONG, MPARAM, MPARAM mp2) {
 
   HistoryClear();
   ForgetBackups();
-  enableUndo(hWnd);
+  EnableUndo(hWnd);
   ShowFileStatus(hWnd);
   return 0;
 }
@@ -297,16 +296,11 @@ MRESULT WMHelp(HWND, ULONG msg, MPARAM, MPARAM) {
   return 0;
 }
 
-// Undo and Undo all work when there is a Save to undo.
-void enableUndo(HWND hWnd) {
-  for (ULONG id : {992u, 995u}) WinEnableControl(hWnd, id, HistoryEmpty() ? FALSE : TRUE);
-}
-
 // The pages show the files again, as after a Save.
 void refreshPages(HWND hWnd) {
   WinSendMsg(hUserPage, WM_COMMAND, MPFROMSHORT(7), 0);
   PmSetWindowUnmodified(hWnd);
-  enableUndo(hWnd);
+  EnableUndo(hWnd);
 }
 
 // The pages in the order Save reaches them, with their tab names; the User

@@ -135,7 +135,7 @@ void finish(HWND hWnd, SaveStep step, const PageRun &run, const std::string &fai
   PmSetWindowUnmodified(hWnd);
   ShowSaveStatus(hWnd, line, run.stopped, failed);
   WinPostMsg(hWnd, WM_CHECKSAVED, 0, 0);
-  for (ULONG id : {992u, 995u}) WinEnableControl(hWnd, id, HistoryEmpty() ? FALSE : TRUE);
+  EnableUndo(hWnd);
 }
 
 // The pages and the undo step from the files as they stand on the disk
@@ -156,6 +156,10 @@ void tellFailure(HWND hWnd, const std::string &failed) {
 }  // namespace
 
 void ForgetBackups() { g_backedUp.clear(); }
+
+void EnableUndo(HWND hWnd) {
+  for (ULONG id : {992u, 995u}) WinEnableControl(hWnd, id, HistoryEmpty() ? FALSE : TRUE);
+}
 
 void ShowCheckOfSave(HWND hWnd) {
   if (!SaveStatusWaitsForCheck()) return;

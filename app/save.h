@@ -25,6 +25,9 @@ void ReviewAndSave(HWND hWnd, const std::vector<SavePage> &pages, HWND userPage)
 // Forgets which files this run has backed up (a new window).
 void ForgetBackups();
 
+// Undo last and Undo all work when there is a Save to undo.
+void EnableUndo(HWND hWnd);
+
 // Posted to the main window by every Save: the boot check of the files as
 // the Save left them, added to the status line once the Save has returned.
 constexpr ULONG WM_CHECKSAVED = WM_USER + 1;
