@@ -8,15 +8,15 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 
-#include <unordered_map>
 #include <unordered_set>
 
 #include "pm/internal.h"
 
 namespace {
 
-std::unordered_map<const QObject *, QVariant> g_shown;
 std::unordered_set<QWidget *> g_differing;
+// Only watched controls have an entry, and they are all widgets.
+PmSideTable<QVariant> g_shown([](QObject *gone) { g_differing.erase(static_cast<QWidget *>(gone)); });
 
 QVariant current(QWidget *control) {
   if (auto *e = qobject_cast<QLineEdit *>(control)) return e->text();
@@ -35,25 +35,17 @@ void updateMark(QWidget *top) {
   if (top->isWindowModified() != modified) top->setWindowModified(modified);
 }
 
-void forgetWhenGone(QWidget *control) {
-  QObject::connect(control, &QObject::destroyed, [control](QObject *gone) {
-    g_shown.erase(gone);
-    g_differing.erase(control);
-  });
-}
-
 void recheck(QWidget *control) {
-  auto it = g_shown.find(control);
-  if (it == g_shown.end()) return;
-  if (it->second != current(control)) g_differing.insert(control);
+  const QVariant *shown = g_shown.Find(control);
+  if (!shown) return;
+  if (*shown != current(control)) g_differing.insert(control);
   else g_differing.erase(control);
   updateMark(control->window());
 }
 
 // `control` shows what the program put there.
 void remember(QWidget *control) {
-  auto [it, added] = g_shown.insert_or_assign(control, current(control));
-  if (added) forgetWhenGone(control);
+  g_shown[control] = current(control);
   g_differing.erase(control);
 }
 

@@ -18,7 +18,6 @@
 #include <QMenu>
 #include <QValidator>
 
-#include <unordered_map>
 
 #include "pm/internal.h"
 
@@ -95,13 +94,7 @@ struct FieldState {
   int limit = kNoLimit;
   int shownLength = 0;
 };
-std::unordered_map<const QObject *, FieldState> g_fields;
-
-FieldState &stateOf(QLineEdit *e) {
-  auto [it, added] = g_fields.try_emplace(e);
-  if (added) QObject::connect(e, &QObject::destroyed, [](QObject *gone) { g_fields.erase(gone); });
-  return it->second;
-}
+PmSideTable<FieldState> g_fields;
 
 // The longest text the field takes: its limit, or the value the program
 // last showed when that is longer.
@@ -120,12 +113,12 @@ void PmWireField(QLineEdit *e) {
 }
 
 int PmFieldLimit(const QLineEdit *e) {
-  auto it = g_fields.find(e);
-  return it == g_fields.end() ? kNoLimit : it->second.limit;
+  const FieldState *f = g_fields.Find(e);
+  return f ? f->limit : kNoLimit;
 }
 
 void PmSetFieldLimit(QLineEdit *e, int limit) {
-  FieldState &f = stateOf(e);
+  FieldState &f = g_fields[e];
   f.limit = limit;
   fitMaxLength(e, f.shownLength);
 }
@@ -133,7 +126,7 @@ void PmSetFieldLimit(QLineEdit *e, int limit) {
 void PmSetFieldText(QLineEdit *e, const QString &text) {
   QString clean = withoutForbidden(text);
   int shown = static_cast<int>(clean.size());
-  stateOf(e).shownLength = shown;
+  g_fields[e].shownLength = shown;
   // The same text again (the pages read the files again after a Save) is
   // left as it is, with the cursor and the field's undo: setting it would
   // lay the text out anew for nothing.

@@ -6,13 +6,43 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <map>
+#include <unordered_map>
 
 #include "pm/pm.h"
 
 class QApplication;
 class QEventLoop;
 class QLineEdit;
+
+// What the layer keeps beside a Qt object (a field's limit, what a control
+// last showed), looked up on every keystroke and text set: a hash table
+// rather than Qt's dynamic properties, each entry gone with its object.
+template <class T>
+class PmSideTable {
+ public:
+  // Called with an object's entry as it goes.
+  explicit PmSideTable(std::function<void(QObject *)> onGone = {}) : onGone_(std::move(onGone)) {}
+  // The object's entry, made when it has none.
+  T &operator[](QObject *o) {
+    auto [it, added] = map_.try_emplace(o);
+    if (added)
+      QObject::connect(o, &QObject::destroyed, [this](QObject *gone) {
+        if (onGone_) onGone_(gone);
+        map_.erase(gone);
+      });
+    return it->second;
+  }
+  const T *Find(const QObject *o) const {
+    auto it = map_.find(o);
+    return it == map_.end() ? nullptr : &it->second;
+  }
+
+ private:
+  std::unordered_map<const QObject *, T> map_;
+  std::function<void(QObject *)> onGone_;
+};
 
 // Handles come from one counter, whatever kind of window they name.
 HWND PmNewHandle();

@@ -13,7 +13,6 @@
 
 #include <cstring>
 #include <map>
-#include <unordered_set>
 #include <vector>
 
 #include "pm/internal.h"
@@ -239,10 +238,10 @@ BOOL WinEnableControl(HWND hwndDlg, ULONG id, BOOL enable) {
 
 namespace {
 // The controls that show host names; looked up on every text set and keystroke.
-std::unordered_set<const QObject *> g_hostText;
+PmSideTable<bool> g_hostText;
 }  // namespace
 
-bool PmIsHostText(const QObject *w) { return w && g_hostText.count(w); }
+bool PmIsHostText(const QObject *w) { return w && g_hostText.Find(w); }
 
 BOOL WinSetWindowText(HWND hwnd, std::string_view text) {
   QWidget *w = PmWidgetOf(hwnd);
@@ -256,7 +255,7 @@ BOOL WinSetWindowText(HWND hwnd, std::string_view text) {
 BOOL PmSetHostText(HWND hwnd) {
   QWidget *w = PmWidgetOf(hwnd);
   if (!w) return FALSE;
-  if (g_hostText.insert(w).second) QObject::connect(w, &QObject::destroyed, [](QObject *gone) { g_hostText.erase(gone); });
+  g_hostText[w] = true;
   return TRUE;
 }
 
